@@ -1,0 +1,171 @@
+#include "ProcedureColumnTable.h"
+
+const std::array<const char*, kCellCount> kProcedureColumnHeaders = {
+    "Column Name", "Column Type", "SQL Data Type", "C++ Data Type", "Length", "Is Nullable"};
+
+namespace {
+const std::string kEmpty;
+
+bool InRange(int row, int count)
+{
+    return row >= 0 && row < count;
+}
+} // namespace
+
+const std::string& ProcedureColumnTable::GetCellText(int row, int cell) const
+{
+    if (!InRange(row, RowCount()) || cell < 0 || cell >= kCellCount)
+        return kEmpty;
+    return m_rows[static_cast<size_t>(row)].cells[static_cast<size_t>(cell)];
+}
+
+void ProcedureColumnTable::SetCellText(int row, int cell, const std::string& text)
+{
+    if (!InRange(row, RowCount()) || cell < 0 || cell >= kCellCount)
+        return;
+    m_rows[static_cast<size_t>(row)].cells[static_cast<size_t>(cell)] = text;
+    if (m_pObserver)
+        m_pObserver->CellChanged(row, cell);
+}
+
+int32_t ProcedureColumnTable::Scale(int row) const
+{
+    return InRange(row, RowCount()) ? m_rows[static_cast<size_t>(row)].scale : 0;
+}
+
+void ProcedureColumnTable::SetScale(int row, int32_t scale)
+{
+    if (InRange(row, RowCount()))
+        m_rows[static_cast<size_t>(row)].scale = scale;
+}
+
+bool ProcedureColumnTable::AddRowFromText(const std::string& rowText, int rowIndex)
+{
+    std::string::size_type tab = rowText.find('\t');
+    if (tab == std::string::npos)
+        return true;
+
+    Row row;
+    row.cells[0] = rowText.substr(0, tab);
+    std::string::size_type start = tab + 1;
+    for (int n = 1; n < kCellCount && start < rowText.size(); ++n) {
+        tab = rowText.find('\t', start);
+        if (tab == std::string::npos)
+            break;
+        row.cells[static_cast<size_t>(n)] = rowText.substr(start, tab - start);
+        start = tab + 1;
+    }
+
+    const int at = (rowIndex < 0 || rowIndex > RowCount()) ? RowCount() : rowIndex;
+    if (m_pObserver)
+        m_pObserver->BeforeInsertRow(at);
+    m_rows.insert(m_rows.begin() + at, std::move(row));
+    if (m_pObserver)
+        m_pObserver->AfterInsertRow(at);
+    return true;
+}
+
+void ProcedureColumnTable::DeleteRow(int row)
+{
+    if (!InRange(row, RowCount()))
+        return;
+    if (m_pObserver)
+        m_pObserver->BeforeRemoveRow(row);
+    m_rows.erase(m_rows.begin() + row);
+    if (m_pObserver)
+        m_pObserver->AfterRemoveRow(row);
+}
+
+void ProcedureColumnTable::RemoveAllRows()
+{
+    if (m_pObserver)
+        m_pObserver->BeforeRemoveAllRows();
+    m_rows.clear();
+    ResetCounts();
+    FreeParamBindings();
+    if (m_pObserver)
+        m_pObserver->AfterRemoveAllRows();
+}
+
+void ProcedureColumnTable::ResetCounts()
+{
+    m_nFieldCount = m_nParamCount = m_nInputParamCount = m_nInOutParamCount =
+        m_nOutputParamCount = m_nReturnValueCount = 0;
+    NotifySummary();
+}
+
+std::string ProcedureColumnTable::GetColumnKindText(int32_t columnType)
+{
+    const char* text = kKindUnknown;
+    switch (columnType) {
+    case kParamInput:
+        ++m_nInputParamCount;
+        ++m_nParamCount;
+        text = kKindParamInput;
+        break;
+    case kParamInputOutput:
+        ++m_nInOutParamCount;
+        ++m_nParamCount;
+        text = kKindParamInputOutput;
+        break;
+    case kResultCol:
+        ++m_nFieldCount;
+        text = kKindResultCol;
+        break;
+    case kParamOutput:
+        ++m_nOutputParamCount;
+        ++m_nParamCount;
+        text = kKindParamOutput;
+        break;
+    case kReturnValue:
+        ++m_nReturnValueCount;
+        ++m_nParamCount;
+        text = kKindReturnValue;
+        break;
+    default:
+        return text;
+    }
+    NotifySummary();
+    return text;
+}
+
+void ProcedureColumnTable::SetFieldCount(int32_t n)
+{
+    m_nFieldCount = n;
+    NotifySummary();
+}
+
+void ProcedureColumnTable::SetProcedureName(const std::string& name)
+{
+    m_strProcedureName = name;
+    NotifySummary();
+}
+
+void ProcedureColumnTable::SetStatusText(const std::string& text)
+{
+    m_strStatusText = text;
+    NotifySummary();
+}
+
+void ProcedureColumnTable::SetFilledStatusText()
+{
+    SetStatusText("Procedure Name: " + m_strProcedureName +
+                  "; m_nFields = " + std::to_string(m_nFieldCount) +
+                  "; m_nParams = " + std::to_string(m_nParamCount));
+}
+
+std::string ProcedureColumnTable::RowText(int row) const
+{
+    std::string out;
+    for (int cell = 0; cell < kCellCount; ++cell) {
+        out += GetCellText(row, cell);
+        out += '\t';
+    }
+    return out;
+}
+
+void ProcedureColumnTable::NotifySummary()
+{
+    if (m_pObserver)
+        m_pObserver->SummaryChanged();
+}

@@ -1,0 +1,160 @@
+#pragma once
+// The description of one stored procedure: one row per parameter, return
+// value and result column, each as six display texts plus a hidden scale,
+// with the procedure's name, six counters and the binding descriptors a
+// trial execution needs. The catalog fill and the trial execution write it,
+// the views show it, the generator reads it.
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+// Cell numbers of a row.
+enum ProcedureColumn : int {
+    kColumnName = 0,
+    kColumnType = 1,
+    kSqlDataType = 2,
+    kCppDataType = 3,
+    kLength = 4,
+    kIsNullable = 5,
+    kCellCount = 6
+};
+
+// Header texts of the six cells, in cell order.
+extern const std::array<const char*, kCellCount> kProcedureColumnHeaders;
+
+// ODBC COLUMN_TYPE codes.
+enum : int32_t {
+    kParamTypeUnknown = 0,
+    kParamInput = 1,
+    kParamInputOutput = 2,
+    kResultCol = 3,
+    kParamOutput = 4,
+    kReturnValue = 5
+};
+
+// Column kind texts.
+inline constexpr const char* kKindParamInput = "Param_Input";
+inline constexpr const char* kKindParamInputOutput = "Param_Input_Output";
+inline constexpr const char* kKindResultCol = "Result_Col";
+inline constexpr const char* kKindParamOutput = "Param_Output";
+inline constexpr const char* kKindReturnValue = "Return_Value";
+inline constexpr const char* kKindUnknown = "<Param_Type_Unknown>";
+
+// The integer null marker of the recordset layer (a NULL SCALE arrives so).
+inline constexpr int32_t kIntNullMarker = 32484;
+
+// The status text before any procedure is shown.
+inline constexpr const char* kInitialStatusText =
+    "Procedure Name: <None>; m_nFields: -1; m_nParams: -1";
+
+// Five fields copied from one catalog row, read by the trial execution.
+class CParamBindInfo {
+public:
+    CParamBindInfo(int32_t columnType, int32_t dataType, int32_t precision, int32_t length,
+                   int32_t scale)
+        : ColumnType(columnType), DataType(dataType), Precision(precision), Length(length),
+          Scale(scale)
+    {
+    }
+    virtual ~CParamBindInfo() = default;
+
+    int32_t ColumnType;
+    int32_t DataType;
+    int32_t Precision;
+    int32_t Length;
+    int32_t Scale;
+};
+
+// Told before and after every change of the rows, so a view model can
+// bracket them with its own begin/end notifications.
+class IProcedureColumnTableObserver {
+public:
+    virtual ~IProcedureColumnTableObserver() = default;
+    virtual void BeforeInsertRow(int row) = 0;
+    virtual void AfterInsertRow(int row) = 0;
+    virtual void BeforeRemoveRow(int row) = 0;
+    virtual void AfterRemoveRow(int row) = 0;
+    virtual void BeforeRemoveAllRows() = 0;
+    virtual void AfterRemoveAllRows() = 0;
+    virtual void CellChanged(int row, int cell) = 0;
+    // Counters, procedure name or status text changed.
+    virtual void SummaryChanged() = 0;
+};
+
+class ProcedureColumnTable {
+public:
+    struct Row {
+        std::array<std::string, kCellCount> cells;
+        int32_t scale = 0;
+    };
+
+    ProcedureColumnTable() = default;
+    ProcedureColumnTable(const ProcedureColumnTable&) = delete;
+    ProcedureColumnTable& operator=(const ProcedureColumnTable&) = delete;
+
+    void SetObserver(IProcedureColumnTableObserver* observer) { m_pObserver = observer; }
+
+    // Rows.
+    int RowCount() const { return static_cast<int>(m_rows.size()); }
+    const std::string& GetCellText(int row, int cell) const;
+    void SetCellText(int row, int cell, const std::string& text);
+    int32_t Scale(int row) const;
+    void SetScale(int row, int32_t scale);
+    // Adds one row from its cells, each followed by a tab; text after the
+    // last tab is ignored, a text without a tab adds nothing. The row goes
+    // at rowIndex, or at the end when rowIndex is at or beyond the row count.
+    bool AddRowFromText(const std::string& rowText, int rowIndex);
+    void DeleteRow(int row);
+    // Removes every row, resets the counters and frees the bindings.
+    void RemoveAllRows();
+
+    // Counters.
+    void ResetCounts();
+    // Kind text of a COLUMN_TYPE code; counts the row as its kind says.
+    std::string GetColumnKindText(int32_t columnType);
+    int32_t FieldCount() const { return m_nFieldCount; }
+    int32_t ParamCount() const { return m_nParamCount; }
+    int32_t InputParamCount() const { return m_nInputParamCount; }
+    int32_t InOutParamCount() const { return m_nInOutParamCount; }
+    int32_t OutputParamCount() const { return m_nOutputParamCount; }
+    int32_t ReturnValueCount() const { return m_nReturnValueCount; }
+    void SetFieldCount(int32_t n);
+
+    // Names and status.
+    const std::string& ProcedureName() const { return m_strProcedureName; }
+    void SetProcedureName(const std::string& name);
+    const std::string& StatusText() const { return m_strStatusText; }
+    void SetStatusText(const std::string& text);
+    // "Procedure Name: %s; m_nFields = %d; m_nParams = %d".
+    void SetFilledStatusText();
+    void SetInitialStatusText() { SetStatusText(kInitialStatusText); }
+
+    // Bindings for the trial execution, in catalog order.
+    std::vector<std::unique_ptr<CParamBindInfo>>& ParamBindings() { return m_paramBindings; }
+    const std::vector<std::unique_ptr<CParamBindInfo>>& ParamBindings() const
+    {
+        return m_paramBindings;
+    }
+    void FreeParamBindings() { m_paramBindings.clear(); }
+
+    // The row as its cells, each followed by a tab.
+    std::string RowText(int row) const;
+
+private:
+    void NotifySummary();
+
+    std::vector<Row> m_rows;
+    std::string m_strProcedureName;
+    std::string m_strStatusText;
+    int32_t m_nFieldCount = 0;
+    int32_t m_nParamCount = 0;
+    int32_t m_nInputParamCount = 0;
+    int32_t m_nInOutParamCount = 0;
+    int32_t m_nOutputParamCount = 0;
+    int32_t m_nReturnValueCount = 0;
+    std::vector<std::unique_ptr<CParamBindInfo>> m_paramBindings;
+    IProcedureColumnTableObserver* m_pObserver = nullptr;
+};

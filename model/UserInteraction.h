@@ -1,0 +1,17 @@
+#pragma once
+// What the core needs from the person at the keyboard: a Yes/No question
+// and a message. The window answers with message boxes titled "Quorvane";
+// the headless tool with the terminal; tests with scripts.
+
+#include <string>
+
+enum class MessageIcon { None, Exclamation, Information, Question };
+
+class IUserInteraction {
+public:
+    virtual ~IUserInteraction() = default;
+    // True for Yes.
+    virtual bool AskYesNo(const std::string& text) = 0;
+    // An OK message box.
+    virtual void ShowMessage(const std::string& text, MessageIcon icon) = 0;
+};

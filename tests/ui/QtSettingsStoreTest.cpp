@@ -1,0 +1,61 @@
+#include "QtSettingsStore.h"
+#include "Settings.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include <unistd.h>
+
+namespace {
+
+std::string TempIni(const char* name)
+{
+    const char* tmp = std::getenv("TMPDIR");
+    std::string path = std::string(tmp ? tmp : "/tmp") + "/quorvane-settings-" +
+                       std::to_string(::getpid()) + "-" + name + ".ini";
+    std::remove(path.c_str());
+    return path;
+}
+
+TEST(QtSettingsStore, DefaultsWhenAbsentAndValuesSeenByEveryLaterRead)
+{
+    const std::string path = TempIni("defaults");
+    QtSettingsStore writer(path);
+    QtSettingsStore reader(path); // a second object on the same file
+    EXPECT_EQ(settings::ReadInt(reader, settings::ShowSP), 0);
+    EXPECT_EQ(settings::Read(reader, settings::RfxDate), "");
+
+    settings::WriteInt(writer, settings::ShowSP, 1);
+    settings::Write(writer, settings::RfxDate, "CTime");
+    EXPECT_EQ(settings::ReadInt(reader, settings::ShowSP), 1);
+    EXPECT_EQ(settings::Read(reader, settings::RfxDate), "CTime");
+    std::remove(path.c_str());
+}
+
+TEST(QtSettingsStore, StoresUnderTheSettingsGroupOfAnIniFile)
+{
+    const std::string path = TempIni("layout");
+    {
+        QtSettingsStore store(path);
+        store.WriteString("Settings", settings::ProjectDirKey(3), "/home/me/work");
+    }
+    std::ifstream in(path);
+    std::stringstream all;
+    all << in.rdbuf();
+    EXPECT_NE(all.str().find("[Settings]"), std::string::npos) << all.str();
+    EXPECT_NE(all.str().find("ProjectDir_3=/home/me/work"), std::string::npos) << all.str();
+    std::remove(path.c_str());
+}
+
+TEST(QtSettingsStore, UserFileIsQuorvaneIniOfBrindlecote)
+{
+    QtSettingsStore store;
+    const std::string name = store.FileName();
+    EXPECT_NE(name.find("Brindlecote/Quorvane.ini"), std::string::npos) << name;
+}
+
+} // namespace

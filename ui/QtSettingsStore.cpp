@@ -1,0 +1,66 @@
+#include "QtSettingsStore.h"
+
+#include <QSettings>
+#include <QString>
+
+namespace {
+QString Path(const std::string& section, const std::string& key)
+{
+    return QString::fromStdString(section) + QLatin1Char('/') + QString::fromStdString(key);
+}
+} // namespace
+
+QtSettingsStore::QtSettingsStore()
+    : m_settings(std::make_unique<QSettings>(QSettings::IniFormat, QSettings::UserScope,
+                                             QStringLiteral("Brindlecote"),
+                                             QStringLiteral("Quorvane")))
+{
+}
+
+QtSettingsStore::QtSettingsStore(const std::string& iniFile)
+    : m_settings(std::make_unique<QSettings>(QString::fromStdString(iniFile),
+                                             QSettings::IniFormat))
+{
+}
+
+QtSettingsStore::~QtSettingsStore() = default;
+
+std::string QtSettingsStore::ReadString(const std::string& section, const std::string& key,
+                                        const std::string& defaultValue) const
+{
+    m_settings->sync(); // see what another process or another store object wrote
+    const QVariant value = m_settings->value(Path(section, key));
+    if (!value.isValid())
+        return defaultValue;
+    return value.toString().toStdString();
+}
+
+void QtSettingsStore::WriteString(const std::string& section, const std::string& key,
+                                  const std::string& value)
+{
+    m_settings->setValue(Path(section, key), QString::fromStdString(value));
+    m_settings->sync();
+}
+
+int QtSettingsStore::ReadInt(const std::string& section, const std::string& key,
+                             int defaultValue) const
+{
+    m_settings->sync();
+    const QVariant value = m_settings->value(Path(section, key));
+    if (!value.isValid())
+        return defaultValue;
+    bool ok = false;
+    const int n = value.toString().trimmed().toInt(&ok);
+    return ok ? n : defaultValue;
+}
+
+void QtSettingsStore::WriteInt(const std::string& section, const std::string& key, int value)
+{
+    m_settings->setValue(Path(section, key), value);
+    m_settings->sync();
+}
+
+std::string QtSettingsStore::FileName() const
+{
+    return m_settings->fileName().toStdString();
+}
