@@ -1,0 +1,183 @@
+#include "GenerateClassRules.h"
+
+#include "Settings.h"
+#include "SettingsStore.h"
+#include "TextUtil.h"
+#include "UserInteraction.h"
+
+#include <cerrno>
+#include <climits>
+#include <unistd.h>
+
+namespace {
+
+std::string CurrentDirectory()
+{
+    std::string buffer(PATH_MAX, '\0');
+    while (getcwd(&buffer[0], buffer.size()) == nullptr) {
+        if (errno != ERANGE)
+            return std::string();
+        buffer.resize(buffer.size() * 2);
+    }
+    buffer.resize(buffer.find('\0'));
+    return buffer;
+}
+
+bool IsAsciiLetterOrDigit(char c)
+{
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+}
+
+ConfirmCheck Refuse(std::string message, FocusBox focus)
+{
+    ConfirmCheck check;
+    check.message = std::move(message);
+    check.focus = focus;
+    return check;
+}
+
+} // namespace
+
+CurrentDirectoryGuard::CurrentDirectoryGuard() : m_strSavedDir(CurrentDirectory()) {}
+
+CurrentDirectoryGuard::~CurrentDirectoryGuard()
+{
+    if (!m_strSavedDir.empty() && chdir(m_strSavedDir.c_str()) != 0) {
+        // Nothing sensible is left to do: the folder went away meanwhile.
+    }
+}
+
+std::string ProposedClassName(const std::string& listedProcedureName)
+{
+    std::string name = listedProcedureName;
+    for (char& c : name)
+        if (c == ' ')
+            c = '_';
+    return name;
+}
+
+std::string InitialFileName(const std::string& className)
+{
+    return className.empty() ? std::string() : className + ".cpp";
+}
+
+ClassNameChange OnClassNameChanged(const std::string& typedClassName)
+{
+    ClassNameChange change;
+    change.className = text::Trim(typedClassName);
+    if (change.className.empty())
+        return change;
+    change.fileName = change.className + ".cpp";
+    const char first = change.className[0];
+    if (first == 'c' || first == 'C')
+        change.fileName = text::TrimLeft(change.fileName.substr(1));
+    return change;
+}
+
+std::string FolderDoesNotExistText(const std::string& folder)
+{
+    return "The folder <" + folder + "> does not exist.";
+}
+
+bool IsValidClassSymbol(const std::string& className)
+{
+    for (char c : className)
+        if (c != '_' && !IsAsciiLetterOrDigit(c))
+            return false;
+    return true;
+}
+
+ConfirmCheck CheckConfirmation(const std::string& classNameText,
+                               const std::string& projectDirText)
+{
+    const std::string className = text::Trim(classNameText);
+    if (className.empty())
+        return Refuse(kClassNameRequired, FocusBox::ClassName);
+    const std::string folder = text::Trim(projectDirText);
+    if (folder.empty())
+        return Refuse(kProjectDirRequired, FocusBox::ProjectDir);
+    if (chdir(folder.c_str()) != 0)
+        return Refuse(FolderDoesNotExistText(folder), FocusBox::ProjectDir);
+    if (!IsValidClassSymbol(className))
+        return Refuse(kInvalidSymbol, FocusBox::ClassName);
+
+    ConfirmCheck check;
+    check.ok = true;
+    check.className = className;
+    check.projectDirectory = folder;
+    if (folder[0] != '/') {
+        const std::string full = CurrentDirectory();
+        if (!full.empty())
+            check.projectDirectory = full;
+    }
+    return check;
+}
+
+ProjectFolderHistory ProjectFolderHistory::Load(const ISettingsStore& store)
+{
+    ProjectFolderHistory history;
+    for (int n = 1; n <= settings::kProjectDirHistoryLimit; ++n) {
+        std::string value =
+            text::Trim(store.ReadString(settings::kSection, settings::ProjectDirKey(n), ""));
+        if (!value.empty())
+            history.m_entries.push_back(std::move(value));
+    }
+    return history;
+}
+
+std::string ProjectFolderHistory::LoadInitialDirectory(const ISettingsStore& store)
+{
+    return text::Trim(settings::Read(store, settings::InitialDir));
+}
+
+void ProjectFolderHistory::Remember(const std::string& folder)
+{
+    const std::string wanted = text::ToUpperAscii(folder);
+    for (const std::string& entry : m_entries)
+        if (text::ToUpperAscii(entry) == wanted)
+            return;
+    m_entries.insert(m_entries.begin(), folder);
+    if (m_entries.size() > static_cast<size_t>(settings::kProjectDirHistoryLimit))
+        m_entries.pop_back();
+}
+
+void ProjectFolderHistory::Save(ISettingsStore& store, const std::string& folder) const
+{
+    for (size_t n = 0; n < m_entries.size(); ++n)
+        store.WriteString(settings::kSection, settings::ProjectDirKey(static_cast<int>(n + 1)),
+                          m_entries[n]);
+    settings::Write(store, settings::InitialDir, folder);
+}
+
+RunResult RunGenerationRequest(const GenerationRequest& request, WriterContext& context,
+                               ProjectFolderHistory& history, ISettingsStore& store)
+{
+    RunResult result;
+    for (auto writer : {&WriteImplementationFile, &WriteHeaderFile}) {
+        const WriteResult written = writer(request, context);
+        if (!written.written) {
+            result.focus = written.focusProjectDir ? FocusBox::ProjectDir : FocusBox::None;
+            return result;
+        }
+    }
+    history.Remember(request.ProjectDirectory);
+    history.Save(store, request.ProjectDirectory);
+    result.written = true;
+    return result;
+}
+
+RunResult ConfirmGenerateClass(GenerationRequest request, const std::string& classNameText,
+                               const std::string& projectDirText, WriterContext& context,
+                               ProjectFolderHistory& history, ISettingsStore& store)
+{
+    const ConfirmCheck check = CheckConfirmation(classNameText, projectDirText);
+    if (!check.ok) {
+        context.user.ShowMessage(check.message, MessageIcon::None);
+        RunResult refused;
+        refused.focus = check.focus;
+        return refused;
+    }
+    request.ClassName = check.className;
+    request.ProjectDirectory = check.projectDirectory;
+    return RunGenerationRequest(request, context, history, store);
+}
