@@ -135,6 +135,17 @@ void ProcedureColumnTable::SetFieldCount(int32_t n)
     NotifySummary();
 }
 
+void ProcedureColumnTable::SetCounts(const Counts& counts)
+{
+    m_nFieldCount = counts.fields;
+    m_nParamCount = counts.params;
+    m_nInputParamCount = counts.input;
+    m_nInOutParamCount = counts.inout;
+    m_nOutputParamCount = counts.output;
+    m_nReturnValueCount = counts.returnValue;
+    NotifySummary();
+}
+
 void ProcedureColumnTable::SetProcedureName(const std::string& name)
 {
     m_strProcedureName = name;

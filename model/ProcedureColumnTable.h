@@ -122,6 +122,11 @@ public:
     int32_t OutputParamCount() const { return m_nOutputParamCount; }
     int32_t ReturnValueCount() const { return m_nReturnValueCount; }
     void SetFieldCount(int32_t n);
+    // All six counters at once, as a saved description of the table gives them.
+    struct Counts {
+        int32_t fields = 0, params = 0, input = 0, inout = 0, output = 0, returnValue = 0;
+    };
+    void SetCounts(const Counts& counts);
 
     // Names and status.
     const std::string& ProcedureName() const { return m_strProcedureName; }

@@ -1,0 +1,167 @@
+#include "ImplementationWriter.h"
+
+#include "ClassWriters.h"
+#include "FieldExchangeWriter.h"
+#include "GeneratorNames.h"
+#include "OutputFile.h"
+#include "ProcedureColumnTable.h"
+#include "TextUtil.h"
+
+namespace {
+
+// Initial values by member type and column kind.
+struct Initialiser {
+    const char* cppType;
+    const char* column;      // "Result_Col"
+    const char* returnValue; // "Return_Value"
+    const char* parameter;   // "Param_Input", "Param_Input_Output", "Param_Output"
+};
+
+const Initialiser kInitialisers[] = {
+    {"BOOL", " = FALSE;", " = FALSE;", "Param = FALSE;"},
+    {"CString", " = _T(\"\");", " = _T(\"\");", "Param = _T(\"\");"},
+    {"double", " = 0.0;", " = 0.0;", "Param = 0.0;"},
+    {"long", " = 0;", " = -1;", "Param = 0;"},
+    {"int", " = 0;", " = -1;", "Param = 0;"},
+    {"BYTE", " = 0;", " = 0;", "Param = 0;"},
+    {"float", " = 0.0f;", " = 0.0f;", "Param = 0.0f;"},
+};
+
+} // namespace
+
+const char* InitialiserEnding(const std::string& cppType, const std::string& columnType)
+{
+    for (const Initialiser& entry : kInitialisers) {
+        if (cppType != entry.cppType)
+            continue;
+        if (columnType == kKindResultCol)
+            return entry.column;
+        if (columnType == kKindReturnValue)
+            return entry.returnValue;
+        return IsParameterKind(columnType) ? entry.parameter : nullptr;
+    }
+    return nullptr;
+}
+
+std::string DefaultSqlCallText(const std::string& listedProcedureName, int32_t paramCount,
+                               int32_t returnValueCount)
+{
+    std::string name = listedProcedureName;
+    if (name.find(' ') != std::string::npos)
+        name = "[" + name + "]";
+
+    std::string markers;
+    for (long long n = static_cast<long long>(paramCount) - returnValueCount; n > 0; --n)
+        markers += "?,";
+    if (!markers.empty()) {
+        markers.back() = ' ';
+        markers = text::TrimRight(markers);
+    }
+
+    std::string call = markers.empty() ? "{CALL " + name + "}" : "{CALL " + name + " (" + markers + ")}";
+    if (returnValueCount != 0)
+        call = "{? = " + call.substr(1);
+    return call;
+}
+
+void WriteImplementationHead(const GenerationRequest& request, TextSink& out)
+{
+    const std::string& name = request.ClassName;
+    out.Write("// " + request.FileName + " : implementation file\n//");
+    out.Write("\n\n");
+    out.Write("#include \"StdAfx.h\"\n#include \"" + HeaderFileName(request.FileName) + "\"\n\n");
+    out.Write("#ifdef _DEBUG\n#define new DEBUG_NEW\n#undef THIS_FILE\n"
+              "static char THIS_FILE[] = __FILE__;\n#endif\n\n");
+    out.Write(std::string(kRule) + "\n// " + name + "\n\n");
+    out.Write("IMPLEMENT_DYNAMIC(" + name + ", CRecordset)\n\n" + name + "::" + name +
+              "(CDatabase* pdb)\n\t : CRecordset(pdb)\n{");
+}
+
+void WriteConstructorBody(const GenerationRequest& request, const ProcedureColumnTable& table,
+                          TextSink& out)
+{
+    std::string fieldInits;
+    std::string paramInits;
+    for (int row = 0; row < request.RowCount; ++row) {
+        const std::string& kind = table.GetCellText(row, kColumnType);
+        const char* ending = InitialiserEnding(table.GetCellText(row, kCppDataType), kind);
+        if (ending == nullptr)
+            continue;
+        std::string& inits = kind == kKindResultCol ? fieldInits : paramInits;
+        inits += "\n\tm_";
+        inits += MakeMemberStem(table.GetCellText(row, kColumnName));
+        inits += ending;
+    }
+
+    if (request.FieldCount != 0) {
+        out.Write("\n\t// Field Init");
+        out.Write(fieldInits);
+        out.Write("\n\tm_nFields = " + text::Decimal(request.FieldCount) + ";");
+    }
+    if (request.ParamCount != 0 || !paramInits.empty()) {
+        out.Write(request.FieldCount != 0 ? "\n\n\t// Param Init" : "\n\t// Param Init");
+        if (!paramInits.empty())
+            out.Write(paramInits);
+        out.Write("\n\tm_nParams = " + text::Decimal(request.ParamCount) + ";");
+        out.Write("\n\n\tm_nDefaultType = snapshot;");
+    }
+    out.Write("\n}");
+}
+
+void WriteGetDefaultConnect(const GenerationRequest& request, TextSink& out)
+{
+    out.Write("\n\nCString " + request.ClassName +
+              "::GetDefaultConnect()\n{\n\treturn ODBC_DSN_INFO;\n}");
+}
+
+void WriteGetDefaultSQL(const GenerationRequest& request, const std::string& listedProcedureName,
+                        TextSink& out)
+{
+    out.Write("\n\nCString " + request.ClassName + "::GetDefaultSQL()\n{\n\treturn _T(\"");
+    out.Write(DefaultSqlCallText(listedProcedureName, request.ParamCount,
+                                 request.ReturnValueCount) +
+              "\");\n}");
+}
+
+void WriteMoveOverride(const GenerationRequest& request, TextSink& out)
+{
+    out.Write("\n\nvoid " + request.ClassName + "::Move(long lRows, WORD wFetchType)\n{");
+    out.Write("\n\tm_bBOF = m_bEOF = TRUE; // By pass CRecordset\n}");
+}
+
+void WriteExecDirect(const GenerationRequest& request, TextSink& out)
+{
+    out.Write("\n\nBOOL " + request.ClassName + "::ExecDirect()\n{");
+    out.Write("\n\treturn Open(CRecordset::forwardOnly, NULL, CRecordset::executeDirect);\n}");
+}
+
+void WriteDiagnostics(const GenerationRequest& request, TextSink& out)
+{
+    const std::string& name = request.ClassName;
+    out.Write("\n\n" + std::string(kRule) + "\n// " + name + " diagnostics");
+    out.Write("\n\n#ifdef _DEBUG");
+    out.Write("\nvoid " + name + "::AssertValid() const\n{\n\tCRecordset::AssertValid();\n}");
+    out.Write("\n\nvoid " + name + "::Dump(CDumpContext& dc) const\n{\n\tCRecordset::Dump(dc);\n}");
+    out.Write("\n#endif //_DEBUG");
+}
+
+void WriteImplementationText(const GenerationRequest& request, const ProcedureColumnTable& table,
+                             const std::string& listedProcedureName, TextSink& out)
+{
+    WriteImplementationHead(request, out);
+    WriteConstructorBody(request, table, out);
+    WriteGetDefaultConnect(request, out);
+    WriteGetDefaultSQL(request, listedProcedureName, out);
+    WriteDoFieldExchange(request, table, out);
+    if (request.FieldCount == 0)
+        WriteMoveOverride(request, out);
+    WriteExecDirect(request, out);
+    WriteDiagnostics(request, out);
+}
+
+WriteResult WriteImplementationFile(const GenerationRequest& request, WriterContext& context)
+{
+    return WriteGeneratedFile(request, request.FileName, context.user, [&](TextSink& out) {
+        WriteImplementationText(request, context.table, context.listedProcedureName, out);
+    });
+}

@@ -1,0 +1,35 @@
+#pragma once
+// The implementation file of the generated class, written step by step in
+// file order. WriteImplementationFile (ClassWriters.h) opens the file and
+// runs WriteImplementationText on it.
+
+#include "GenerationRequest.h"
+#include "TextSink.h"
+
+#include <string>
+
+class ProcedureColumnTable;
+
+// The whole file's pieces, in order.
+void WriteImplementationText(const GenerationRequest& request, const ProcedureColumnTable& table,
+                             const std::string& listedProcedureName, TextSink& out);
+
+// The steps, in the order WriteImplementationText runs them.
+void WriteImplementationHead(const GenerationRequest& request, TextSink& out);
+void WriteConstructorBody(const GenerationRequest& request, const ProcedureColumnTable& table,
+                          TextSink& out);
+void WriteGetDefaultConnect(const GenerationRequest& request, TextSink& out);
+void WriteGetDefaultSQL(const GenerationRequest& request, const std::string& listedProcedureName,
+                        TextSink& out);
+// (WriteDoFieldExchange comes here; see FieldExchangeWriter.h.)
+void WriteMoveOverride(const GenerationRequest& request, TextSink& out);
+void WriteExecDirect(const GenerationRequest& request, TextSink& out);
+void WriteDiagnostics(const GenerationRequest& request, TextSink& out);
+
+// The initialiser ending of a member ("= 0;", "Param = _T(\"\");" ...) for a
+// row's "C++ Data Type" and "Column Type"; null when the row gets none.
+const char* InitialiserEnding(const std::string& cppType, const std::string& columnType);
+
+// The call escape GetDefaultSQL returns, such as "{? = CALL Orders_Get (?)}".
+std::string DefaultSqlCallText(const std::string& listedProcedureName, int32_t paramCount,
+                               int32_t returnValueCount);

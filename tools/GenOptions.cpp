@@ -1,0 +1,145 @@
+#include "GenOptions.h"
+
+#include "Guid.h"
+
+#include <functional>
+
+namespace {
+
+struct ValueOption {
+    const char* name;
+    std::function<void(GenOptions&, const std::string&)> set;
+};
+
+struct FlagOption {
+    const char* name;
+    std::function<void(GenOptions&)> set;
+};
+
+const ValueOption kValueOptions[] = {
+    {"--table", [](GenOptions& o, const std::string& v) { o.tableFile = v; }},
+    {"--class", [](GenOptions& o, const std::string& v) { o.className = v; }},
+    {"--dir", [](GenOptions& o, const std::string& v) { o.directory = v; }},
+    {"--file", [](GenOptions& o, const std::string& v) { o.fileName = v; }},
+    {"--procedure",
+     [](GenOptions& o, const std::string& v) {
+         o.hasProcedure = true;
+         o.procedureName = v;
+     }},
+    {"--guid", [](GenOptions& o, const std::string& v) { o.guid = v; }},
+    {"--connect",
+     [](GenOptions& o, const std::string& v) {
+         o.hasConnect = true;
+         o.connectString = v;
+     }},
+    {"--describe", [](GenOptions& o, const std::string& v) { o.describe = v; }},
+    {"--settings", [](GenOptions& o, const std::string& v) { o.settingsFile = v; }},
+};
+
+const FlagOption kFlagOptions[] = {
+    {"--yes", [](GenOptions& o) { o.replace = ReplaceAnswer::Yes; }},
+    {"--no", [](GenOptions& o) { o.replace = ReplaceAnswer::No; }},
+    {"--list", [](GenOptions& o) { o.list = true; }},
+    {"--execute", [](GenOptions& o) { o.execute = true; }},
+    {"--help", [](GenOptions& o) { o.help = true; }},
+};
+
+ParsedOptions Fail(std::string error)
+{
+    ParsedOptions parsed;
+    parsed.error = std::move(error);
+    return parsed;
+}
+
+// The checks made once every option is read; empty when all is well.
+std::string CheckOptions(const GenOptions& o, bool sawYes, bool sawNo)
+{
+    if (sawYes && sawNo)
+        return "--yes and --no exclude each other";
+    if (!o.guid.empty()) {
+        Guid guid;
+        if (!ParseGuid(o.guid, guid))
+            return "--guid: not a GUID of the form 1A2B3C4D-5E6F-7A8B-9C0D-1E2F3A4B5C6D: " +
+                   o.guid;
+    }
+    if (!o.fileName.empty() && o.fileName.find_first_of(std::string("/\\\0", 3)) != std::string::npos)
+        return "--file: a file name without a folder is expected: " + o.fileName;
+    if (o.fileName == "." || o.fileName == "..")
+        return "--file: not a file name: " + o.fileName;
+    if (o.help || o.hasConnect)
+        return std::string();
+    for (const auto& [given, name] : {std::pair{&o.tableFile, "--table"},
+                                      std::pair{&o.className, "--class"},
+                                      std::pair{&o.directory, "--dir"}})
+        if (given->empty())
+            return std::string(name) + " is required (see --help)";
+    return std::string();
+}
+
+} // namespace
+
+ParsedOptions ParseGenOptions(const std::vector<std::string>& args)
+{
+    ParsedOptions parsed;
+    bool sawYes = false;
+    bool sawNo = false;
+    std::vector<std::string> seen;
+    for (size_t i = 0; i < args.size(); ++i) {
+        std::string name = args[i];
+        std::string value;
+        bool hasInlineValue = false;
+        const std::string::size_type eq = name.find('=');
+        if (name.rfind("--", 0) == 0 && eq != std::string::npos) {
+            value = name.substr(eq + 1);
+            name = name.substr(0, eq);
+            hasInlineValue = true;
+        }
+        for (const std::string& earlier : seen)
+            if (earlier == name)
+                return Fail(name + " given more than once");
+        seen.push_back(name);
+
+        bool known = false;
+        for (const ValueOption& option : kValueOptions) {
+            if (name != option.name)
+                continue;
+            known = true;
+            if (!hasInlineValue) {
+                if (i + 1 >= args.size())
+                    return Fail(name + " needs a value");
+                value = args[++i];
+            }
+            option.set(parsed.options, value);
+        }
+        for (const FlagOption& option : kFlagOptions) {
+            if (name != option.name)
+                continue;
+            known = true;
+            if (hasInlineValue)
+                return Fail(name + " takes no value");
+            option.set(parsed.options);
+            sawYes = sawYes || name == "--yes";
+            sawNo = sawNo || name == "--no";
+        }
+        if (!known)
+            return Fail("unknown option: " + args[i]);
+    }
+    parsed.error = CheckOptions(parsed.options, sawYes, sawNo);
+    parsed.ok = parsed.error.empty();
+    return parsed;
+}
+
+std::string UsageText()
+{
+    return "Usage:\n"
+           "  quorvane-gen --table FILE.json --class NAME --dir FOLDER [--file NAME.cpp]\n"
+           "               [--procedure NAME] [--guid UUID] [--yes | --no] [--settings FILE]\n"
+           "  quorvane-gen --connect STRING (--list | --describe PROC [--execute])\n"
+           "               [--settings FILE]\n"
+           "\n"
+           "Writes the implementation and header files of a CRecordset class for a stored\n"
+           "procedure described in FILE.json. An existing file is replaced only after a Yes:\n"
+           "--yes and --no answer beforehand; otherwise the question is asked on the\n"
+           "terminal, or answered No without one. Exit status: 0 when both files were\n"
+           "written, 1 when they were not, 2 for a wrong command line or table file.\n";
+}

@@ -1,0 +1,44 @@
+#pragma once
+// The command line of quorvane-gen, parsed in one place for every command:
+// generating from a saved table, and the database commands.
+
+#include <string>
+#include <vector>
+
+enum class ReplaceAnswer { Ask, Yes, No };
+
+struct GenOptions {
+    // Generating from a table description.
+    std::string tableFile;       // --table FILE.json
+    std::string className;       // --class NAME
+    std::string directory;       // --dir FOLDER
+    std::string fileName;        // --file NAME.cpp (empty: follows the class name)
+    bool hasProcedure = false;   // --procedure given
+    std::string procedureName;   // --procedure NAME
+    std::string guid;            // --guid UUID (empty: a new random one)
+    ReplaceAnswer replace = ReplaceAnswer::Ask; // --yes / --no
+
+    // Database commands.
+    bool hasConnect = false;     // --connect given
+    std::string connectString;   // --connect STRING
+    bool list = false;           // --list
+    std::string describe;        // --describe PROC
+    bool execute = false;        // --execute
+    std::string settingsFile;    // --settings FILE (empty: the user's own settings)
+
+    bool help = false;           // --help
+};
+
+struct ParsedOptions {
+    bool ok = false;
+    std::string error; // one line, when not ok
+    GenOptions options;
+};
+
+// Accepts "--name value" and "--name=value". Checks the shape of the
+// values (a GUID that reads as one, a file name without a folder part) and
+// that generating has its three required options; not what they name.
+ParsedOptions ParseGenOptions(const std::vector<std::string>& args);
+
+// The usage text for --help.
+std::string UsageText();

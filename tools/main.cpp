@@ -1,0 +1,65 @@
+// quorvane-gen: the class generator without the window.
+
+#include "DbCommands.h"
+#include "GenOptions.h"
+#include "Generate.h"
+#include "ProcedureColumnTable.h"
+#include "QtSettingsStore.h"
+#include "TableJson.h"
+#include "TerminalUser.h"
+
+#include <csignal>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kUsageError = 2;
+
+std::unique_ptr<QtSettingsStore> OpenSettings(const GenOptions& options)
+{
+    if (options.settingsFile.empty())
+        return std::make_unique<QtSettingsStore>();
+    return std::make_unique<QtSettingsStore>(options.settingsFile);
+}
+
+int Fail(const std::string& error)
+{
+    std::fprintf(stderr, "quorvane-gen: %s\n", error.c_str());
+    return kUsageError;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    // A file size limit makes a write fail instead of ending the process, so
+    // the temporary file is removed and the failure is reported.
+    std::signal(SIGXFSZ, SIG_IGN);
+
+    const ParsedOptions parsed = ParseGenOptions(std::vector<std::string>(argv + 1, argv + argc));
+    if (!parsed.ok)
+        return Fail(parsed.error);
+    const GenOptions& options = parsed.options;
+    if (options.help) {
+        std::fputs(UsageText().c_str(), stdout);
+        return 0;
+    }
+
+    TerminalUser user(options.replace, stdin, stderr);
+    if (options.hasConnect) {
+        const std::unique_ptr<QtSettingsStore> store = OpenSettings(options);
+        return RunDatabaseCommand(options, user, *store);
+    }
+
+    ProcedureColumnTable table;
+    std::string error;
+    if (!ReadTableJson(options.tableFile, table, error))
+        return Fail(error);
+    const std::string listedName =
+        options.hasProcedure ? options.procedureName : table.ProcedureName();
+    const std::unique_ptr<QtSettingsStore> store = OpenSettings(options);
+    return GenerateFromTable(options, table, listedName, user, *store);
+}
