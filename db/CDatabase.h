@@ -1,0 +1,48 @@
+#pragma once
+// The one ODBC connection. It owns its environment handle (allocated as an
+// ODBC 2 application, so the date and time types arrive as 9, 10 and 11) and
+// its connection handle.
+
+#include "OdbcHandle.h"
+
+#include <sql.h>
+
+#include <string>
+
+class CDatabase {
+public:
+    CDatabase() = default;
+    CDatabase(const CDatabase&) = delete;
+    CDatabase& operator=(const CDatabase&) = delete;
+    ~CDatabase();
+
+    // 0 means no limit. The login timeout applies to the next OpenEx, the
+    // query timeout to every statement opened afterwards.
+    void SetLoginTimeout(long seconds) { m_nLoginTimeout = seconds; }
+    void SetQueryTimeout(long seconds) { m_nQueryTimeout = seconds; }
+    long GetQueryTimeout() const { return m_nQueryTimeout; }
+
+    // Connects read-only through a full ODBC connection string (a leading
+    // "ODBC;" is dropped). True when connected, false when the driver
+    // manager reports that the user declined; throws CDBException with the
+    // driver's diagnostics. The connection string (it may hold a password)
+    // is never kept, logged or put into an exception text.
+    bool OpenEx(const std::string& connectString);
+    void Close();
+    bool IsOpen() const { return m_hdbc != nullptr; }
+
+    // SQL_DATABASE_NAME; empty when the driver cannot tell.
+    std::string GetDatabaseName() const;
+    // SQLGetInfo of a character value into a 200-byte buffer; empty on failure.
+    std::string GetInfoText(unsigned short infoType) const;
+
+    SQLHDBC m_hdbc = nullptr;
+
+private:
+    void AllocateEnvironment();
+
+    EnvHandle m_env;
+    DbcHandle m_dbc;
+    long m_nLoginTimeout = 15;
+    long m_nQueryTimeout = 15;
+};

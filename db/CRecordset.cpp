@@ -1,0 +1,255 @@
+#include "CRecordset.h"
+
+#include <sqlext.h>
+
+#include <cstring>
+
+CRecordset::CRecordset(CDatabase* pDatabase) : m_pDatabase(pDatabase)
+{
+    if (m_pDatabase && m_pDatabase->IsOpen())
+        AllocHstmt();
+}
+
+CRecordset::~CRecordset()
+{
+    Close();
+}
+
+void CRecordset::ThrowDBException(SQLRETURN rc) const
+{
+    ::ThrowDBException(rc, SQL_HANDLE_STMT, m_hstmt);
+}
+
+SQLRETURN CRecordset::CallOnStatement(const std::function<SQLRETURN(SQLHSTMT)>& fn)
+{
+    return CallChecked(SQL_HANDLE_STMT, m_hstmt, [&] { return fn(m_hstmt); });
+}
+
+void CRecordset::SetState(int openType, const char* sql, unsigned options)
+{
+    m_nOpenType = openType == AFX_DB_USE_DEFAULT_TYPE ? m_nDefaultType : openType;
+    m_strSQL = sql ? sql : "";
+    m_dwOptions = options | readOnly;
+}
+
+bool CRecordset::AllocHstmt()
+{
+    if (m_stmt)
+        return true;
+    if (!m_pDatabase || !m_pDatabase->IsOpen())
+        return false;
+    if (!SQL_SUCCEEDED(m_stmt.Allocate(m_pDatabase->m_hdbc)))
+        return false;
+    m_hstmt = m_stmt.get();
+    return true;
+}
+
+void CRecordset::OnSetOptions(SQLHSTMT hstmt)
+{
+    SQLULEN timeout = static_cast<SQLULEN>(m_pDatabase->GetQueryTimeout());
+    CallOnStatement([&](SQLHSTMT) {
+        return SQLSetStmtAttr(hstmt, SQL_ATTR_QUERY_TIMEOUT, reinterpret_cast<SQLPOINTER>(timeout),
+                              0);
+    });
+}
+
+void CRecordset::AllocStatusArrays()
+{
+    m_rows.clear();
+    m_nCurrentRow = -1;
+    m_bFetchedAll = false;
+}
+
+void CRecordset::AddField(FieldKind kind, void* member, int maxLength)
+{
+    auto field = std::make_unique<BoundField>();
+    field->kind = kind;
+    field->member = member;
+    field->maxLength = maxLength;
+    if (kind == FieldKind::Text)
+        field->text = std::make_unique<char[]>(static_cast<size_t>(maxLength));
+    m_fields.push_back(std::move(field));
+}
+
+void CRecordset::AllocAndCacheFieldInfo()
+{
+    m_fields.clear();
+    CFieldExchange fx(*this);
+    DoFieldExchange(&fx);
+}
+
+void CRecordset::AllocRowset()
+{
+    SQLUSMALLINT column = 1;
+    for (const auto& field : m_fields) {
+        BoundField& f = *field;
+        CallOnStatement([&](SQLHSTMT h) {
+            if (f.kind == FieldKind::Text)
+                return SQLBindCol(h, column, SQL_C_CHAR, f.text.get(), f.maxLength, &f.indicator);
+            return SQLBindCol(h, column, SQL_C_SLONG, &f.number, sizeof f.number, &f.indicator);
+        });
+        ++column;
+    }
+}
+
+bool CRecordset::Open(int openType, const char* sql, unsigned options)
+{
+    std::string text = sql ? sql : GetDefaultSQL();
+    SetState(openType, text.c_str(), options);
+    return OpenResult([this](SQLHSTMT h) {
+        return SQLExecDirect(h, reinterpret_cast<SQLCHAR*>(m_strSQL.data()), SQL_NTS);
+    });
+}
+
+bool CRecordset::OpenCatalog(int openType, const std::function<SQLRETURN(SQLHSTMT)>& call)
+{
+    SetState(openType, nullptr, readOnly);
+    return OpenResult(call);
+}
+
+bool CRecordset::OpenResult(const std::function<SQLRETURN(SQLHSTMT)>& produce)
+{
+    if (!AllocHstmt())
+        return false;
+    try {
+        OnSetOptions(m_hstmt);
+        AllocStatusArrays();
+        CallOnStatement(produce);
+        AllocAndCacheFieldInfo();
+        AllocRowset();
+        m_bOpen = true;
+        MoveNext();
+    } catch (...) {
+        Close();
+        throw;
+    }
+    m_bBOF = m_bEOF;
+    return true;
+}
+
+void CRecordset::Close()
+{
+    m_stmt.Free();
+    m_hstmt = nullptr;
+    m_fields.clear();
+    m_rows.clear();
+    m_nCurrentRow = -1;
+    m_bFetchedAll = false;
+    m_bOpen = false;
+    m_bBOF = m_bEOF = true;
+}
+
+bool CRecordset::FetchRow()
+{
+    if (m_bFetchedAll || !m_hstmt)
+        return false;
+    SQLRETURN rc = CallOnStatement([](SQLHSTMT h) { return SQLFetch(h); });
+    if (rc == SQL_NO_DATA) {
+        m_bFetchedAll = true;
+        return false;
+    }
+    std::vector<CachedValue> row(m_fields.size());
+    for (size_t i = 0; i < m_fields.size(); ++i) {
+        const BoundField& f = *m_fields[i];
+        bool isNull = f.indicator == SQL_NULL_DATA;
+        switch (f.kind) {
+        case FieldKind::Text:
+            if (!isNull)
+                row[i].text.assign(f.text.get(),
+                                   strnlen(f.text.get(), static_cast<size_t>(f.maxLength - 1)));
+            break;
+        case FieldKind::Int:
+            row[i].number = isNull ? kRfxIntPseudoNull : f.number;
+            break;
+        case FieldKind::Long:
+            row[i].number = isNull ? kRfxLongPseudoNull : f.number;
+            break;
+        }
+    }
+    m_rows.push_back(std::move(row));
+    return true;
+}
+
+void CRecordset::LoadRow(size_t row)
+{
+    const std::vector<CachedValue>& values = m_rows[row];
+    for (size_t i = 0; i < m_fields.size(); ++i) {
+        const BoundField& f = *m_fields[i];
+        if (f.kind == FieldKind::Text)
+            *static_cast<std::string*>(f.member) = values[i].text;
+        else
+            *static_cast<int32_t*>(f.member) = values[i].number;
+    }
+    m_nCurrentRow = static_cast<long>(row);
+}
+
+void CRecordset::MoveNext()
+{
+    // Past the end already: stay there.
+    if (!m_bOpen || (m_bEOF && m_nCurrentRow >= 0))
+        return;
+    size_t next = static_cast<size_t>(m_nCurrentRow + 1);
+    if (next < m_rows.size() || FetchRow()) {
+        LoadRow(next);
+        m_bEOF = false;
+        return;
+    }
+    m_nCurrentRow = static_cast<long>(m_rows.size());
+    m_bEOF = true;
+}
+
+void CRecordset::MoveFirst()
+{
+    if (!m_bOpen)
+        return;
+    if (m_rows.empty() && !FetchRow()) {
+        m_bBOF = m_bEOF = true;
+        return;
+    }
+    LoadRow(0);
+    m_bBOF = m_bEOF = false;
+}
+
+SQLSMALLINT CRecordset::GetDefaultFieldType(SQLSMALLINT sqlType)
+{
+    switch (sqlType) {
+    case SQL_BIT:
+        return SQL_C_BIT;
+    case SQL_TINYINT:
+        return SQL_C_UTINYINT;
+    case SQL_SMALLINT:
+        return SQL_C_SSHORT;
+    case SQL_INTEGER:
+        return SQL_C_SLONG;
+    case SQL_REAL:
+        return SQL_C_FLOAT;
+    case SQL_FLOAT:
+    case SQL_DOUBLE:
+        return SQL_C_DOUBLE;
+    case SQL_DATE:
+    case SQL_TIME:
+    case SQL_TIMESTAMP:
+        return SQL_C_TIMESTAMP;
+    case SQL_BIGINT:
+    case SQL_LONGVARCHAR:
+    case SQL_CHAR:
+    case SQL_VARCHAR:
+    case SQL_NUMERIC:
+    case SQL_DECIMAL:
+        return SQL_C_CHAR;
+    case SQL_LONGVARBINARY:
+    case SQL_VARBINARY:
+    case SQL_BINARY:
+        return SQL_C_BINARY;
+    default:
+        return 0;
+    }
+}
+
+SQLLEN CRecordset::GetTextLen(SQLSMALLINT sqlType, SQLULEN precision)
+{
+    SQLLEN length = static_cast<SQLLEN>(precision);
+    if (sqlType == SQL_DECIMAL || sqlType == SQL_NUMERIC)
+        return length + 3; // sign, decimal point, terminator
+    return length + 1;     // terminator
+}

@@ -1,0 +1,111 @@
+#pragma once
+// A read-only snapshot over one statement handle: the base of the catalog
+// recordsets and of the trial execution's statement holder. The handle is
+// allocated by the constructor when the connection is open; bound column
+// buffers belong to the recordset and never move while it is open. Every
+// fetched row is kept, so MoveFirst after the opening fetch works.
+
+#include "CDatabase.h"
+#include "CFieldExchange.h"
+#include "OdbcHandle.h"
+
+#include <sql.h>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+inline constexpr int AFX_DB_USE_DEFAULT_TYPE = -1;
+
+class CRecordset : private CFieldExchange::Sink {
+public:
+    enum OpenType { dynaset = 0, snapshot = 1, forwardOnly = 3 };
+    enum OpenOptions { none = 0, readOnly = 0x0004, executeDirect = 0x2000 };
+
+    explicit CRecordset(CDatabase* pDatabase);
+    CRecordset(const CRecordset&) = delete;
+    CRecordset& operator=(const CRecordset&) = delete;
+    ~CRecordset() override;
+
+    virtual std::string GetDefaultConnect() { return "ODBC;"; }
+    virtual std::string GetDefaultSQL() { return ""; }
+    virtual void DoFieldExchange(CFieldExchange* /*pFX*/) {}
+
+    // Runs sql (GetDefaultSQL when null) without preparing it, binds the
+    // fields and fetches the first row. Throws CDBException.
+    bool Open(int openType = AFX_DB_USE_DEFAULT_TYPE, const char* sql = nullptr,
+              unsigned options = none);
+    // Frees the statement and the bound buffers; the recordset can be opened again.
+    void Close();
+    bool IsOpen() const { return m_bOpen; }
+
+    bool IsBOF() const { return m_bBOF; }
+    bool IsEOF() const { return m_bEOF; }
+    void MoveFirst();
+    void MoveNext();
+
+    static SQLSMALLINT GetDefaultFieldType(SQLSMALLINT sqlType);
+    static SQLLEN GetTextLen(SQLSMALLINT sqlType, SQLULEN precision);
+
+    CDatabase* m_pDatabase;
+    SQLHSTMT m_hstmt = nullptr;
+    int m_nFields = 0;
+    int m_nDefaultType = snapshot;
+
+protected:
+    // Opens a catalog result: call runs the catalog function on m_hstmt.
+    // False when no statement handle can be had; throws CDBException.
+    bool OpenCatalog(int openType, const std::function<SQLRETURN(SQLHSTMT)>& call);
+
+    // The steps of an open, in order.
+    void SetState(int openType, const char* sql, unsigned options);
+    bool AllocHstmt();
+    virtual void OnSetOptions(SQLHSTMT hstmt);
+    void AllocStatusArrays();
+    void AllocAndCacheFieldInfo();
+    void AllocRowset();
+
+    // The final return code must pass Check, or CDBException is thrown for m_hstmt.
+    bool CheckReturn(SQLRETURN rc) const { return ::Check(rc); }
+    [[noreturn]] void ThrowDBException(SQLRETURN rc) const;
+    // Calls fn on m_hstmt again while it is still executing, then checks.
+    SQLRETURN CallOnStatement(const std::function<SQLRETURN(SQLHSTMT)>& fn);
+
+    bool m_bBOF = true;
+    bool m_bEOF = true;
+
+private:
+    // Allocates the statement if needed, applies the options, runs produce
+    // to get the result, binds the fields and fetches the first row.
+    bool OpenResult(const std::function<SQLRETURN(SQLHSTMT)>& produce);
+
+    struct BoundField {
+        FieldKind kind;
+        void* member;
+        int maxLength;
+        std::unique_ptr<char[]> text;
+        int32_t number = 0;
+        SQLLEN indicator = 0;
+    };
+    struct CachedValue {
+        std::string text;
+        int32_t number = 0;
+    };
+
+    void AddField(FieldKind kind, void* member, int maxLength) override;
+    // Fetches one more row into the cache; false at the end of the result.
+    bool FetchRow();
+    void LoadRow(size_t row);
+
+    StmtHandle m_stmt;
+    int m_nOpenType = snapshot;
+    std::string m_strSQL;
+    unsigned m_dwOptions = none;
+    bool m_bOpen = false;
+    std::vector<std::unique_ptr<BoundField>> m_fields;
+    std::vector<std::vector<CachedValue>> m_rows;
+    long m_nCurrentRow = -1; // -1 before the first fetch
+    bool m_bFetchedAll = false;
+};

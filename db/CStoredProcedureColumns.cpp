@@ -1,0 +1,186 @@
+#include "CStoredProcedureColumns.h"
+
+#include "CatalogSupport.h"
+
+#include <algorithm>
+#include <cstring>
+
+CStoredProcedureColumns::CStoredProcedureColumns(CDatabase* pDatabase) : CRecordset(pDatabase)
+{
+    m_nFields = 13;
+}
+
+CStoredProcedureColumns::~CStoredProcedureColumns()
+{
+    // The statement goes before the parameter values it points at.
+    Close();
+}
+
+void CStoredProcedureColumns::DoFieldExchange(CFieldExchange* pFX)
+{
+    pFX->SetFieldType(CFieldExchange::outputColumn);
+    RFX_Text(pFX, "PROCEDURE_QUALIFIER", m_strProcedureQualifier, 255, SQL_VARCHAR, 0);
+    RFX_Text(pFX, "PROCEDURE_OWNER", m_strProcedureOwner, 255, SQL_VARCHAR, 0);
+    RFX_Text(pFX, "PROCEDURE_NAME", m_strProcedureName, 255, SQL_VARCHAR, 0);
+    RFX_Text(pFX, "COLUMN_NAME", m_strColumnName, 255, SQL_VARCHAR, 0);
+    RFX_Int(pFX, "COLUMN_TYPE", m_nColumnType);
+    RFX_Int(pFX, "DATA_TYPE", m_nDataType);
+    RFX_Text(pFX, "TYPE_NAME", m_strTypeName, 255, SQL_VARCHAR, 0);
+    RFX_Long(pFX, "PRECISION", m_nPrecision);
+    RFX_Long(pFX, "LENGTH", m_nLength);
+    RFX_Int(pFX, "SCALE", m_nScale);
+    RFX_Int(pFX, "RADIX", m_nRadix);
+    RFX_Int(pFX, "NULLABLE", m_nNullable);
+    RFX_Text(pFX, "REMARKS", m_strRemarks, 255, SQL_VARCHAR, 0);
+}
+
+namespace {
+
+SQLCHAR* Argument(const char* text)
+{
+    return reinterpret_cast<SQLCHAR*>(const_cast<char*>(text));
+}
+
+// The C type a parameter of this SQL type is bound with.
+SQLSMALLINT ParameterCType(SQLSMALLINT sqlType)
+{
+    switch (sqlType) {
+    case SQL_NUMERIC:
+    case SQL_DECIMAL:
+        return SQL_C_UTINYINT;
+    case SQL_REAL:
+        return SQL_C_STINYINT;
+    default:
+        return CRecordset::GetDefaultFieldType(sqlType);
+    }
+}
+
+bool IsWideCharacterType(int32_t sqlType)
+{
+    return sqlType == SQL_WCHAR || sqlType == SQL_WVARCHAR || sqlType == SQL_WLONGVARCHAR;
+}
+
+// A character parameter's buffer: the catalog length plus a terminator.
+// The driver is told the buffer holds 4 bytes and the indicator says 0, so
+// more is never read or written; the size is kept within sane bounds even
+// when the catalog reports no length.
+size_t TextBufferSize(int32_t length)
+{
+    constexpr SQLLEN kMinimum = 64;
+    constexpr SQLLEN kMaximum = 1 << 16;
+    SQLLEN size = CRecordset::GetTextLen(SQL_VARCHAR, static_cast<SQLULEN>(std::max(length, 0)));
+    return static_cast<size_t>(std::clamp(size, kMinimum, kMaximum));
+}
+
+} // namespace
+
+bool CStoredProcedureColumns::Open(const char* qualifier, const char* owner,
+                                   const char* procedureName, const char* columnName,
+                                   int openType, IUserInteraction& user)
+{
+    if (!m_pDatabase || !RequireFunction(*m_pDatabase, SQL_API_SQLPROCEDURECOLUMNS,
+                                         kProcedureColumnsNotSupportedText, user))
+        return false;
+    return OpenCatalog(openType, [&](SQLHSTMT h) {
+        return SQLProcedureColumns(h, Argument(qualifier), SQL_NTS, Argument(owner), SQL_NTS,
+                                   Argument(procedureName), SQL_NTS, Argument(columnName),
+                                   SQL_NTS);
+    });
+}
+
+SQLRETURN CStoredProcedureColumns::Run(const std::function<SQLRETURN(SQLHSTMT)>& call)
+{
+    try {
+        if (!m_hstmt)
+            throw CDBException(SQL_INVALID_HANDLE,
+                               {{"HY000", 0, "The connection has no statement to run."}});
+        return CallOnStatement(call);
+    } catch (...) {
+        Close();
+        throw;
+    }
+}
+
+bool CStoredProcedureColumns::BindProcedureParameter(int parameterNumber, CParamBindInfo& info)
+{
+    ParamLengthIndicator = 0;
+    if (IsWideCharacterType(info.DataType))
+        info.DataType = SQL_VARCHAR;
+    auto sqlType = static_cast<SQLSMALLINT>(info.DataType);
+    SQLSMALLINT cType = ParameterCType(sqlType);
+
+    auto value = std::make_unique<ParamValue>();
+    SQLPOINTER pointer = value->fixed;
+    switch (sqlType) {
+    case SQL_DATE:
+    case SQL_TIME:
+    case SQL_TIMESTAMP:
+        ParamTimestamp = TIMESTAMP_STRUCT{1900, 12, 31, 23, 59, 59, 0};
+        if (sqlType == SQL_DATE)
+            ParamTimestamp.hour = ParamTimestamp.minute = ParamTimestamp.second = 0;
+        std::memcpy(value->fixed, &ParamTimestamp, sizeof ParamTimestamp);
+        break;
+    case SQL_CHAR:
+    case SQL_VARCHAR:
+        value->text.assign(TextBufferSize(info.Length), '\0');
+        pointer = value->text.data();
+        break;
+    case SQL_FLOAT:
+    case SQL_DOUBLE: {
+        double number = parameterNumber;
+        std::memcpy(value->fixed, &number, sizeof number);
+        break;
+    }
+    default: {
+        auto number = static_cast<int32_t>(parameterNumber);
+        std::memcpy(value->fixed, &number, sizeof number);
+        break;
+    }
+    }
+    m_paramValues.push_back(std::move(value));
+
+    Run([&](SQLHSTMT h) {
+        return SQLBindParameter(h, static_cast<SQLUSMALLINT>(parameterNumber),
+                                static_cast<SQLSMALLINT>(info.ColumnType), cType, sqlType,
+                                static_cast<SQLULEN>(info.Precision),
+                                static_cast<SQLSMALLINT>(info.Scale), pointer, 4,
+                                &ParamLengthIndicator);
+    });
+    return true;
+}
+
+bool CStoredProcedureColumns::ExecuteStatement(const std::string& statementText)
+{
+    std::string text = statementText;
+    Run([&](SQLHSTMT h) {
+        return SQLExecDirect(h, reinterpret_cast<SQLCHAR*>(text.data()), SQL_NTS);
+    });
+    return true;
+}
+
+int16_t CStoredProcedureColumns::GetResultColumnCount()
+{
+    SQLSMALLINT count = -1;
+    Run([&](SQLHSTMT h) { return SQLNumResultCols(h, &count); });
+    return count;
+}
+
+bool CStoredProcedureColumns::DescribeResultColumn(int columnNumber, ResultColumnInfo& info)
+{
+    SQLCHAR name[200] = {0};
+    SQLSMALLINT nameLength = 0;
+    SQLSMALLINT type = 0;
+    SQLULEN size = 0;
+    SQLSMALLINT digits = 0;
+    SQLSMALLINT nullable = 0;
+    Run([&](SQLHSTMT h) {
+        return SQLDescribeCol(h, static_cast<SQLUSMALLINT>(columnNumber), name, sizeof name,
+                              &nameLength, &type, &size, &digits, &nullable);
+    });
+    name[sizeof name - 1] = '\0';
+    info.Name = reinterpret_cast<const char*>(name);
+    info.SqlType = type;
+    info.Precision = static_cast<uint32_t>(size);
+    info.Nullable = nullable;
+    return true;
+}

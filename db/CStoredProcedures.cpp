@@ -1,0 +1,41 @@
+#include "CStoredProcedures.h"
+
+#include "CatalogSupport.h"
+
+#include <sqlext.h>
+
+CStoredProcedures::CStoredProcedures(CDatabase* pDatabase) : CRecordset(pDatabase)
+{
+    m_nFields = 5;
+}
+
+void CStoredProcedures::DoFieldExchange(CFieldExchange* pFX)
+{
+    pFX->SetFieldType(CFieldExchange::outputColumn);
+    RFX_Text(pFX, "PROCEDURE_QUALIFIER", m_strProcedureQualifier, 255, SQL_VARCHAR, 0);
+    RFX_Text(pFX, "PROCEDURE_OWNER", m_strProcedureOwner, 255, SQL_VARCHAR, 0);
+    RFX_Text(pFX, "PROCEDURE_NAME", m_strProcedureName, 255, SQL_VARCHAR, 0);
+    RFX_Text(pFX, "REMARKS", m_strRemarks, 255, SQL_VARCHAR, 0);
+    RFX_Int(pFX, "PROCEDURE_TYPE", m_nProcedureType);
+}
+
+namespace {
+
+SQLCHAR* Pattern(const char* text)
+{
+    return reinterpret_cast<SQLCHAR*>(const_cast<char*>(text));
+}
+
+} // namespace
+
+bool CStoredProcedures::Open(const char* qualifier, const char* owner, const char* name,
+                             int openType, IUserInteraction& user)
+{
+    if (!m_pDatabase ||
+        !RequireFunction(*m_pDatabase, SQL_API_SQLPROCEDURES, kProceduresNotSupportedText, user))
+        return false;
+    return OpenCatalog(openType, [&](SQLHSTMT h) {
+        return SQLProcedures(h, Pattern(qualifier), SQL_NTS, Pattern(owner), SQL_NTS,
+                             Pattern(name), SQL_NTS);
+    });
+}

@@ -1,0 +1,78 @@
+#include "ProcedureCatalog.h"
+
+#include "CStoredProcedures.h"
+#include "CSybaseProcSet.h"
+#include "Settings.h"
+#include "ServerIdentity.h"
+#include "ShowFailures.h"
+
+namespace {
+
+template <typename Recordset, typename Name>
+void ReadNames(Recordset& rs, std::vector<std::string>& names, Name&& name)
+{
+    if (rs.IsBOF())
+        return;
+    rs.MoveFirst();
+    while (!rs.IsEOF()) {
+        names.push_back(name(rs));
+        rs.MoveNext();
+    }
+}
+
+} // namespace
+
+std::string AnywhereProcedureQuery(const ISettingsStore& settings)
+{
+    std::string sql = kAnywhereProcedureQuery;
+    if (settings::ReadInt(settings, settings::ShowSP) == 0)
+        sql += kAnywhereUserProceduresOnly;
+    return sql;
+}
+
+bool ListAnywhereProcedures(CDatabase& db, const std::string& sql,
+                            std::vector<std::string>& names, IUserInteraction& user)
+{
+    return RunShowingFailures(user, [&] {
+        CSybaseProcSet rs(&db);
+        if (!rs.Open(AFX_DB_USE_DEFAULT_TYPE, sql.c_str(), CRecordset::executeDirect))
+            return false;
+        ReadNames(rs, names, [](const CSybaseProcSet& r) { return r.m_strName; });
+        return true;
+    });
+}
+
+bool ListCatalogProcedures(CDatabase& db, std::vector<std::string>& names,
+                           IUserInteraction& user)
+{
+    return RunShowingFailures(user, [&] {
+        CStoredProcedures rs(&db);
+        if (!rs.Open(nullptr, nullptr, nullptr, AFX_DB_USE_DEFAULT_TYPE, user))
+            return false;
+        ReadNames(rs, names, [](const CStoredProcedures& r) {
+            return r.m_strProcedureName.substr(0, r.m_strProcedureName.find(';'));
+        });
+        return true;
+    });
+}
+
+ProcedureListing FillProcedureList(CDatabase& db, const std::string& upperDbmsName,
+                                   const ISettingsStore& settings, IUserInteraction& user)
+{
+    ProcedureListing listing;
+    if (IsAnywhereKind(upperDbmsName))
+        listing.ok = ListAnywhereProcedures(db, AnywhereProcedureQuery(settings), listing.names,
+                                            user);
+    if (IsSqlServerKind(upperDbmsName))
+        listing.ok = ListCatalogProcedures(db, listing.names, user);
+    return listing;
+}
+
+int SelectionAfterFill(bool refreshing, int rememberedRow, int rowCount)
+{
+    if (rowCount <= 0)
+        return -1;
+    if (!refreshing)
+        return 0;
+    return rememberedRow >= 0 && rememberedRow < rowCount ? rememberedRow : -1;
+}

@@ -1,0 +1,74 @@
+#include "ResultSetDiscovery.h"
+
+#include "CStoredProcedureColumns.h"
+#include "ShowFailures.h"
+#include "SqlTypeMapping.h"
+#include "TextUtil.h"
+
+
+std::string ProcedureCallText(const std::string& procedureName, int markerCount)
+{
+    std::string markers;
+    for (int i = 0; i < markerCount; ++i)
+        markers += "?,";
+    if (!markers.empty())
+        markers = text::TrimRight(markers.substr(0, markers.size() - 1) + " ");
+    bool bracketed = procedureName.find(' ') != std::string::npos;
+    std::string name = bracketed ? "[" + procedureName + "]" : procedureName;
+    if (markers.empty())
+        return "{CALL " + name + "}";
+    return "{CALL " + name + " (" + markers + ")}";
+}
+
+namespace {
+
+// Keeps the parameter rows (the catalog lists them first) and drops the rest.
+void RemoveResultRows(ProcedureColumnTable& table)
+{
+    int params = table.ParamCount();
+    for (int n = table.RowCount() - params; n > 0; --n)
+        table.DeleteRow(params);
+}
+
+std::string ResultRowText(const ResultColumnInfo& column, const ISettingsStore& settings)
+{
+    std::string row = column.Name + "\t" + kKindResultCol + "\t";
+    row += GetDataTypeText(settings, column.SqlType, true) + "\t";
+    row += GetDataTypeText(settings, column.SqlType, false) + "\t";
+    row += text::Decimal(static_cast<int32_t>(column.Precision)) + "\t";
+    row += column.Nullable != 0 ? "Yes\t" : "No\t";
+    return row;
+}
+
+void RunAndDescribe(CStoredProcedureColumns& rs, ProcedureColumnTable& table, int rowIndex,
+                    const ISettingsStore& settings)
+{
+    auto& bindings = table.ParamBindings();
+    for (int p = 1; p <= table.ParamCount(); ++p)
+        if (static_cast<size_t>(p - 1) < bindings.size())
+            rs.BindProcedureParameter(p, *bindings[static_cast<size_t>(p - 1)]);
+    rs.ExecuteStatement(
+        ProcedureCallText(table.ProcedureName(), table.ParamCount() - table.ReturnValueCount()));
+    table.SetFieldCount(rs.GetResultColumnCount());
+    for (int j = 1; j <= table.FieldCount(); ++j) {
+        ResultColumnInfo column;
+        rs.DescribeResultColumn(j, column);
+        table.AddRowFromText(ResultRowText(column, settings), rowIndex++);
+    }
+}
+
+} // namespace
+
+bool ExecuteProcedure(CDatabase& db, ProcedureColumnTable& table,
+                      const ISettingsStore& settings, IUserInteraction& user)
+{
+    int rowCount = table.RowCount();
+    RemoveResultRows(table);
+    bool result = RunShowingFailures(user, [&] {
+        CStoredProcedureColumns rs(&db);
+        RunAndDescribe(rs, table, rowCount, settings);
+        return true;
+    });
+    table.SetFilledStatusText();
+    return result;
+}

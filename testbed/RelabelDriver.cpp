@@ -1,0 +1,375 @@
+// A test ODBC driver that forwards every call to the MariaDB driver and
+// changes two answers, so that a MariaDB server can stand in for the servers
+// Quorvane supports:
+//   - SQL_DBMS_NAME is answered from the key "DbmsName" of the data source
+//     (or of the connection string), e.g. "Microsoft SQL Server";
+//   - the functions listed in the key "HideFunctions" (ODBC function numbers,
+//     separated by commas) are reported as unavailable by SQLGetFunctions.
+// Only ANSI entry points are exported, which keeps the driver manager in
+// ANSI mode. Handles are the real driver's own; they pass through unchanged.
+
+#include <sql.h>
+#include <sqlext.h>
+#include <odbcinst.h>
+
+#include <dlfcn.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <mutex>
+#include <set>
+#include <string>
+
+#define DRIVER_EXPORT extern "C" __attribute__((visibility("default")))
+
+#ifndef QUORVANE_REAL_DRIVER
+#define QUORVANE_REAL_DRIVER "/usr/lib/x86_64-linux-gnu/odbc/libmaodbc.so"
+#endif
+
+namespace {
+
+struct ConnectionLabel {
+    std::string dbmsName;
+    std::set<int> hidden;
+};
+
+std::mutex g_mutex;
+std::map<SQLHDBC, ConnectionLabel> g_labels;
+
+void* RealDriver()
+{
+    static void* handle = [] {
+        const char* path = std::getenv("QUORVANE_REAL_DRIVER");
+        void* h = dlopen(path && *path ? path : QUORVANE_REAL_DRIVER, RTLD_NOW | RTLD_LOCAL);
+        if (!h)
+            std::fprintf(stderr, "relabel driver: %s\n", dlerror());
+        return h;
+    }();
+    return handle;
+}
+
+template <typename Fn> Fn Real(const char* name)
+{
+    void* h = RealDriver();
+    void* sym = h ? dlsym(h, name) : nullptr;
+    return reinterpret_cast<Fn>(sym);
+}
+
+// Resolves the real entry point once and calls it; SQL_ERROR when missing.
+#define FORWARD(name, ...)                                                                        \
+    do {                                                                                          \
+        static auto fn = Real<decltype(&name)>(#name);                                            \
+        return fn ? fn(__VA_ARGS__) : SQL_ERROR;                                                  \
+    } while (0)
+
+std::string Upper(std::string s)
+{
+    std::transform(s.begin(), s.end(), s.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+    return s;
+}
+
+// The value of KEY in a "KEY=value;KEY=value" connection string.
+std::string ConnectionStringValue(const std::string& text, const std::string& key)
+{
+    size_t pos = 0;
+    while (pos < text.size()) {
+        size_t end = text.find(';', pos);
+        if (end == std::string::npos)
+            end = text.size();
+        std::string pair = text.substr(pos, end - pos);
+        size_t eq = pair.find('=');
+        if (eq != std::string::npos && Upper(pair.substr(0, eq)) == Upper(key))
+            return pair.substr(eq + 1);
+        pos = end + 1;
+    }
+    return {};
+}
+
+std::string ProfileValue(const std::string& dsn, const char* key)
+{
+    if (dsn.empty())
+        return {};
+    char buffer[512] = "";
+    SQLGetPrivateProfileString(dsn.c_str(), key, "", buffer, sizeof buffer, "odbc.ini");
+    return buffer;
+}
+
+std::string Lookup(const std::string& dsn, const std::string& connectString, const char* key)
+{
+    std::string value = ConnectionStringValue(connectString, key);
+    return value.empty() ? ProfileValue(dsn, key) : value;
+}
+
+void Remember(SQLHDBC hdbc, const std::string& dsn, const std::string& connectString)
+{
+    ConnectionLabel label;
+    label.dbmsName = Lookup(dsn, connectString, "DbmsName");
+    std::string hidden = Lookup(dsn, connectString, "HideFunctions");
+    for (char* p = hidden.data(); *p;) {
+        char* end = nullptr;
+        long n = std::strtol(p, &end, 10);
+        if (end == p) {
+            ++p;
+            continue;
+        }
+        label.hidden.insert(static_cast<int>(n));
+        p = end;
+    }
+    std::lock_guard<std::mutex> lock(g_mutex);
+    g_labels[hdbc] = label;
+}
+
+bool FindLabel(SQLHDBC hdbc, ConnectionLabel& out)
+{
+    std::lock_guard<std::mutex> lock(g_mutex);
+    auto it = g_labels.find(hdbc);
+    if (it == g_labels.end())
+        return false;
+    out = it->second;
+    return true;
+}
+
+void Forget(SQLHDBC hdbc)
+{
+    std::lock_guard<std::mutex> lock(g_mutex);
+    g_labels.erase(hdbc);
+}
+
+std::string Text(SQLCHAR* s, SQLSMALLINT length)
+{
+    if (!s)
+        return {};
+    const char* c = reinterpret_cast<const char*>(s);
+    return length == SQL_NTS ? std::string(c) : std::string(c, static_cast<size_t>(length));
+}
+
+void HideFunctions(const ConnectionLabel& label, SQLUSMALLINT id, SQLUSMALLINT* supported)
+{
+    if (!supported)
+        return;
+    for (int f : label.hidden) {
+        if (id == SQL_API_ODBC3_ALL_FUNCTIONS && f >= 0 && f < SQL_API_ODBC3_ALL_FUNCTIONS_SIZE * 16)
+            supported[f >> 4] = static_cast<SQLUSMALLINT>(supported[f >> 4] & ~(1u << (f & 0xF)));
+        else if (id == SQL_API_ALL_FUNCTIONS && f >= 0 && f < 100)
+            supported[f] = SQL_FALSE;
+        else if (id == f)
+            *supported = SQL_FALSE;
+    }
+}
+
+} // namespace
+
+DRIVER_EXPORT SQLRETURN SQLAllocHandle(SQLSMALLINT type, SQLHANDLE input, SQLHANDLE* output)
+{
+    FORWARD(SQLAllocHandle, type, input, output);
+}
+
+DRIVER_EXPORT SQLRETURN SQLFreeHandle(SQLSMALLINT type, SQLHANDLE handle)
+{
+    if (type == SQL_HANDLE_DBC)
+        Forget(handle);
+    FORWARD(SQLFreeHandle, type, handle);
+}
+
+DRIVER_EXPORT SQLRETURN SQLSetEnvAttr(SQLHENV env, SQLINTEGER attr, SQLPOINTER value, SQLINTEGER length)
+{
+    FORWARD(SQLSetEnvAttr, env, attr, value, length);
+}
+
+DRIVER_EXPORT SQLRETURN SQLGetEnvAttr(SQLHENV env, SQLINTEGER attr, SQLPOINTER value, SQLINTEGER length,
+                               SQLINTEGER* outLength)
+{
+    FORWARD(SQLGetEnvAttr, env, attr, value, length, outLength);
+}
+
+DRIVER_EXPORT SQLRETURN SQLDriverConnect(SQLHDBC hdbc, SQLHWND hwnd, SQLCHAR* in, SQLSMALLINT inLength,
+                                  SQLCHAR* out, SQLSMALLINT outMax, SQLSMALLINT* outLength,
+                                  SQLUSMALLINT completion)
+{
+    std::string connectString = Text(in, inLength);
+    Remember(hdbc, ConnectionStringValue(connectString, "DSN"), connectString);
+    static auto fn = Real<decltype(&SQLDriverConnect)>("SQLDriverConnect");
+    return fn ? fn(hdbc, hwnd, in, inLength, out, outMax, outLength, completion) : SQL_ERROR;
+}
+
+DRIVER_EXPORT SQLRETURN SQLConnect(SQLHDBC hdbc, SQLCHAR* dsn, SQLSMALLINT dsnLength, SQLCHAR* user,
+                            SQLSMALLINT userLength, SQLCHAR* auth, SQLSMALLINT authLength)
+{
+    Remember(hdbc, Text(dsn, dsnLength), "");
+    FORWARD(SQLConnect, hdbc, dsn, dsnLength, user, userLength, auth, authLength);
+}
+
+DRIVER_EXPORT SQLRETURN SQLDisconnect(SQLHDBC hdbc)
+{
+    FORWARD(SQLDisconnect, hdbc);
+}
+
+DRIVER_EXPORT SQLRETURN SQLGetInfo(SQLHDBC hdbc, SQLUSMALLINT infoType, SQLPOINTER value,
+                            SQLSMALLINT bufferLength, SQLSMALLINT* outLength)
+{
+    ConnectionLabel label;
+    if (infoType == SQL_DBMS_NAME && FindLabel(hdbc, label) && !label.dbmsName.empty()) {
+        const std::string& name = label.dbmsName;
+        if (outLength)
+            *outLength = static_cast<SQLSMALLINT>(name.size());
+        if (value && bufferLength > 0) {
+            size_t n = std::min(name.size(), static_cast<size_t>(bufferLength - 1));
+            std::memcpy(value, name.data(), n);
+            static_cast<char*>(value)[n] = '\0';
+            if (n < name.size())
+                return SQL_SUCCESS_WITH_INFO;
+        }
+        return SQL_SUCCESS;
+    }
+    FORWARD(SQLGetInfo, hdbc, infoType, value, bufferLength, outLength);
+}
+
+DRIVER_EXPORT SQLRETURN SQLGetFunctions(SQLHDBC hdbc, SQLUSMALLINT id, SQLUSMALLINT* supported)
+{
+    static auto fn = Real<decltype(&SQLGetFunctions)>("SQLGetFunctions");
+    SQLRETURN rc = fn ? fn(hdbc, id, supported) : SQL_ERROR;
+    ConnectionLabel label;
+    if (SQL_SUCCEEDED(rc) && FindLabel(hdbc, label))
+        HideFunctions(label, id, supported);
+    return rc;
+}
+
+DRIVER_EXPORT SQLRETURN SQLGetDiagRec(SQLSMALLINT type, SQLHANDLE handle, SQLSMALLINT record,
+                               SQLCHAR* state, SQLINTEGER* native, SQLCHAR* message,
+                               SQLSMALLINT bufferLength, SQLSMALLINT* textLength)
+{
+    FORWARD(SQLGetDiagRec, type, handle, record, state, native, message, bufferLength, textLength);
+}
+
+DRIVER_EXPORT SQLRETURN SQLGetDiagField(SQLSMALLINT type, SQLHANDLE handle, SQLSMALLINT record,
+                                 SQLSMALLINT field, SQLPOINTER info, SQLSMALLINT bufferLength,
+                                 SQLSMALLINT* stringLength)
+{
+    FORWARD(SQLGetDiagField, type, handle, record, field, info, bufferLength, stringLength);
+}
+
+DRIVER_EXPORT SQLRETURN SQLProcedures(SQLHSTMT stmt, SQLCHAR* catalog, SQLSMALLINT catalogLength,
+                               SQLCHAR* schema, SQLSMALLINT schemaLength, SQLCHAR* proc,
+                               SQLSMALLINT procLength)
+{
+    FORWARD(SQLProcedures, stmt, catalog, catalogLength, schema, schemaLength, proc, procLength);
+}
+
+DRIVER_EXPORT SQLRETURN SQLProcedureColumns(SQLHSTMT stmt, SQLCHAR* catalog, SQLSMALLINT catalogLength,
+                                     SQLCHAR* schema, SQLSMALLINT schemaLength, SQLCHAR* proc,
+                                     SQLSMALLINT procLength, SQLCHAR* column,
+                                     SQLSMALLINT columnLength)
+{
+    FORWARD(SQLProcedureColumns, stmt, catalog, catalogLength, schema, schemaLength, proc,
+            procLength, column, columnLength);
+}
+
+DRIVER_EXPORT SQLRETURN SQLBindParameter(SQLHSTMT stmt, SQLUSMALLINT number, SQLSMALLINT ioType,
+                                  SQLSMALLINT cType, SQLSMALLINT sqlType, SQLULEN size,
+                                  SQLSMALLINT digits, SQLPOINTER value, SQLLEN bufferLength,
+                                  SQLLEN* indicator)
+{
+    FORWARD(SQLBindParameter, stmt, number, ioType, cType, sqlType, size, digits, value,
+            bufferLength, indicator);
+}
+
+DRIVER_EXPORT SQLRETURN SQLExecDirect(SQLHSTMT stmt, SQLCHAR* text, SQLINTEGER length)
+{
+    FORWARD(SQLExecDirect, stmt, text, length);
+}
+
+DRIVER_EXPORT SQLRETURN SQLNumResultCols(SQLHSTMT stmt, SQLSMALLINT* count)
+{
+    FORWARD(SQLNumResultCols, stmt, count);
+}
+
+DRIVER_EXPORT SQLRETURN SQLDescribeCol(SQLHSTMT stmt, SQLUSMALLINT column, SQLCHAR* name,
+                                SQLSMALLINT bufferLength, SQLSMALLINT* nameLength,
+                                SQLSMALLINT* type, SQLULEN* size, SQLSMALLINT* digits,
+                                SQLSMALLINT* nullable)
+{
+    FORWARD(SQLDescribeCol, stmt, column, name, bufferLength, nameLength, type, size, digits,
+            nullable);
+}
+
+DRIVER_EXPORT SQLRETURN SQLFetch(SQLHSTMT stmt)
+{
+    FORWARD(SQLFetch, stmt);
+}
+
+DRIVER_EXPORT SQLRETURN SQLGetData(SQLHSTMT stmt, SQLUSMALLINT column, SQLSMALLINT type,
+                            SQLPOINTER value, SQLLEN bufferLength, SQLLEN* indicator)
+{
+    FORWARD(SQLGetData, stmt, column, type, value, bufferLength, indicator);
+}
+
+DRIVER_EXPORT SQLRETURN SQLBindCol(SQLHSTMT stmt, SQLUSMALLINT column, SQLSMALLINT type,
+                            SQLPOINTER value, SQLLEN bufferLength, SQLLEN* indicator)
+{
+    FORWARD(SQLBindCol, stmt, column, type, value, bufferLength, indicator);
+}
+
+DRIVER_EXPORT SQLRETURN SQLSetStmtAttr(SQLHSTMT stmt, SQLINTEGER attr, SQLPOINTER value,
+                                SQLINTEGER length)
+{
+    FORWARD(SQLSetStmtAttr, stmt, attr, value, length);
+}
+
+DRIVER_EXPORT SQLRETURN SQLGetStmtAttr(SQLHSTMT stmt, SQLINTEGER attr, SQLPOINTER value,
+                                SQLINTEGER length, SQLINTEGER* outLength)
+{
+    FORWARD(SQLGetStmtAttr, stmt, attr, value, length, outLength);
+}
+
+DRIVER_EXPORT SQLRETURN SQLSetConnectAttr(SQLHDBC hdbc, SQLINTEGER attr, SQLPOINTER value,
+                                   SQLINTEGER length)
+{
+    FORWARD(SQLSetConnectAttr, hdbc, attr, value, length);
+}
+
+DRIVER_EXPORT SQLRETURN SQLGetConnectAttr(SQLHDBC hdbc, SQLINTEGER attr, SQLPOINTER value,
+                                   SQLINTEGER length, SQLINTEGER* outLength)
+{
+    FORWARD(SQLGetConnectAttr, hdbc, attr, value, length, outLength);
+}
+
+DRIVER_EXPORT SQLRETURN SQLFreeStmt(SQLHSTMT stmt, SQLUSMALLINT option)
+{
+    FORWARD(SQLFreeStmt, stmt, option);
+}
+
+DRIVER_EXPORT SQLRETURN SQLCloseCursor(SQLHSTMT stmt)
+{
+    FORWARD(SQLCloseCursor, stmt);
+}
+
+DRIVER_EXPORT SQLRETURN SQLMoreResults(SQLHSTMT stmt)
+{
+    FORWARD(SQLMoreResults, stmt);
+}
+
+DRIVER_EXPORT SQLRETURN SQLEndTran(SQLSMALLINT type, SQLHANDLE handle, SQLSMALLINT completion)
+{
+    FORWARD(SQLEndTran, type, handle, completion);
+}
+
+DRIVER_EXPORT SQLRETURN SQLRowCount(SQLHSTMT stmt, SQLLEN* count)
+{
+    FORWARD(SQLRowCount, stmt, count);
+}
+
+DRIVER_EXPORT SQLRETURN SQLExtendedFetch(SQLHSTMT stmt, SQLUSMALLINT orientation, SQLLEN offset,
+                                  SQLULEN* rowCount, SQLUSMALLINT* rowStatus)
+{
+    FORWARD(SQLExtendedFetch, stmt, orientation, offset, rowCount, rowStatus);
+}
+
+DRIVER_EXPORT SQLRETURN SQLFetchScroll(SQLHSTMT stmt, SQLSMALLINT orientation, SQLLEN offset)
+{
+    FORWARD(SQLFetchScroll, stmt, orientation, offset);
+}

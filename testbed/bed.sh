@@ -1,0 +1,177 @@
+#!/usr/bin/env bash
+# A private MariaDB server for the tests, relabelled through the test driver.
+#
+#   bed.sh start DIR [--driver PATH] [--bench]   start a server in DIR, load the samples
+#   bed.sh stop DIR                              stop the server of DIR by its pid
+#
+# Everything lives in DIR: data, socket, pid file, log, odbcinst.ini,
+# odbc.ini and env.sh (exports ODBCSYSINI and ODBCINI for other scripts).
+# Nothing under /etc is read or written; the server listens on its unix
+# socket and on a free port of 127.0.0.1. --bench also loads 10,000
+# procedures and one of 500 parameters into the database quorvane_bench.
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+
+usage() { echo "usage: $0 start DIR [--driver PATH] [--bench] | stop DIR" >&2; exit 2; }
+
+server_pid() {
+    local pidfile=$1/mariadb.pid
+    [ -s "$pidfile" ] || return 1
+    local pid
+    pid=$(cat "$pidfile")
+    kill -0 "$pid" 2>/dev/null || return 1
+    echo "$pid"
+}
+
+stop_server() {
+    local dir=$1 pid
+    pid=$(server_pid "$dir") || return 0
+    kill "$pid"
+    for _ in $(seq 1 300); do
+        kill -0 "$pid" 2>/dev/null || return 0
+        sleep 0.1
+    done
+    kill -9 "$pid" 2>/dev/null || true
+}
+
+port_is_free() {
+    ! ss -Hltn "sport = :$1" 2>/dev/null | grep -q .
+}
+
+# Starts mariadbd on a free port; prints the port. Retries when another bed
+# took the same port in the meantime.
+launch() {
+    local dir=$1 attempt port pid
+    for attempt in $(seq 1 20); do
+        port=$(( 20000 + (RANDOM * 32768 + RANDOM) % 40000 ))
+        port_is_free "$port" || continue
+        mariadbd --no-defaults --user=root --datadir="$dir/data" --socket="$dir/mariadb.sock" \
+            --pid-file="$dir/mariadb.pid" --port="$port" --bind-address=127.0.0.1 \
+            --log-error="$dir/mariadb.log" --tmpdir="$dir/tmp" --skip-log-bin \
+            --innodb-buffer-pool-size=16M --innodb-log-file-size=16M \
+            --skip-name-resolve --max-connections=200 >/dev/null 2>&1 &
+        pid=$!
+        for _ in $(seq 1 300); do
+            if mariadb-admin --no-defaults --socket="$dir/mariadb.sock" -uroot ping >/dev/null 2>&1; then
+                echo "$port"
+                return 0
+            fi
+            kill -0 "$pid" 2>/dev/null || break
+            sleep 0.1
+        done
+        kill -9 "$pid" 2>/dev/null || true
+        wait "$pid" 2>/dev/null || true
+    done
+    echo "bed.sh: the server did not start; see $dir/mariadb.log" >&2
+    return 1
+}
+
+write_ini() {
+    local dir=$1 driver=$2 port=$3 sock=$1/mariadb.sock
+    cat > "$dir/odbcinst.ini" <<INI
+[MariaDB]
+Description=MariaDB Connector/ODBC
+Driver=/usr/lib/x86_64-linux-gnu/odbc/libmaodbc.so
+
+[QuorvaneRelabel]
+Description=MariaDB relabelled for the Quorvane tests
+Driver=$driver
+INI
+    dsn() { # name driver dbmsName database hide [extra]
+        echo "[$1]"
+        echo "Description=Quorvane test bed: $1"
+        echo "Driver=$2"
+        [ -n "$3" ] && echo "DbmsName=$3"
+        [ -n "$5" ] && echo "HideFunctions=$5"
+        echo "SOCKET=$sock"
+        echo "DATABASE=$4"
+        echo "USER=root"
+        [ -n "${6:-}" ] && echo "$6"
+        echo
+    }
+    local mssql="INITSTMT=SET SESSION sql_mode='MSSQL'"
+    {
+        dsn QuorvaneSqlServer QuorvaneRelabel "Microsoft SQL Server" quorvane_sample "" "$mssql"
+        dsn QuorvaneSybaseServer QuorvaneRelabel "SQL Server" quorvane_sample "" "$mssql"
+        dsn QuorvaneAnywhere QuorvaneRelabel "Adaptive Server Anywhere" quorvane_anywhere ""
+        dsn QuorvaneSqlAnywhere QuorvaneRelabel "Sybase SQL Anywhere" quorvane_anywhere ""
+        dsn QuorvaneMariaDB MariaDB "" quorvane_sample ""
+        dsn QuorvaneNoProcedures QuorvaneRelabel "Microsoft SQL Server" quorvane_sample 67 "$mssql"
+        dsn QuorvaneNoProcedureColumns QuorvaneRelabel "Microsoft SQL Server" quorvane_sample 66 "$mssql"
+        dsn QuorvaneEmpty QuorvaneRelabel "Microsoft SQL Server" quorvane_empty "" "$mssql"
+        dsn QuorvaneBench QuorvaneRelabel "Microsoft SQL Server" quorvane_bench "" "$mssql"
+    } > "$dir/odbc.ini"
+    cat > "$dir/env.sh" <<ENV
+# Source this to use the test bed of $dir.
+export ODBCSYSINI='$dir'
+export ODBCINI='$dir/odbc.ini'
+export QUORVANE_TESTBED='$dir'
+export QUORVANE_TESTBED_PORT=$port
+export QUORVANE_TESTBED_SOCKET='$sock'
+ENV
+}
+
+bench_sql() {
+    echo "CREATE DATABASE quorvane_bench; USE quorvane_bench;"
+    echo "DELIMITER ;;"
+    for i in $(seq -w 1 9999); do
+        echo "CREATE PROCEDURE bench_proc_$i (IN p INT) SELECT p;;"
+    done
+    local params="" body=""
+    for i in $(seq 1 500); do
+        params+="${params:+, }IN p$i INT"
+    done
+    echo "CREATE PROCEDURE bench_wide ($params) SELECT p1;;"
+    echo "DELIMITER ;"
+}
+
+start() {
+    local dir=$1 driver=$2 bench=$3
+    mkdir -p "$dir"
+    dir=$(cd "$dir" && pwd)
+    if [ -e "$dir/data" ] && [ ! -e "$dir/.quorvane-testbed" ]; then
+        echo "bed.sh: $dir/data exists and is not a test bed; not touching it" >&2
+        exit 1
+    fi
+    stop_server "$dir"
+    rm -rf "$dir/data" "$dir/tmp"
+    mkdir -p "$dir/data" "$dir/tmp"
+    touch "$dir/.quorvane-testbed"
+    mariadb-install-db --no-defaults --user=root --datadir="$dir/data" --skip-test-db \
+        --auth-root-authentication-method=socket > "$dir/install.log" 2>&1 \
+        || { cat "$dir/install.log" >&2; exit 1; }
+    local port
+    port=$(launch "$dir")
+    local client=(mariadb --no-defaults --socket="$dir/mariadb.sock" -uroot)
+    "${client[@]}" < "$here/sample.sql"
+    if [ "$bench" = 1 ]; then
+        bench_sql | "${client[@]}"
+    fi
+    write_ini "$dir" "$driver" "$port"
+    echo "test bed running in $dir (port $port, pid $(cat "$dir/mariadb.pid"))"
+}
+
+[ $# -ge 2 ] || usage
+cmd=$1 dir=$2
+shift 2
+case "$cmd" in
+    start)
+        driver=${QUORVANE_RELABEL_DRIVER:-} bench=0
+        while [ $# -gt 0 ]; do
+            case "$1" in
+                --driver) driver=$2; shift 2 ;;
+                --bench) bench=1; shift ;;
+                *) usage ;;
+            esac
+        done
+        if [ -z "$driver" ] || [ ! -f "$driver" ]; then
+            echo "bed.sh: the relabelling driver library is needed (--driver PATH)" >&2
+            exit 2
+        fi
+        start "$dir" "$(cd "$(dirname "$driver")" && pwd)/$(basename "$driver")" "$bench"
+        ;;
+    stop)
+        [ -d "$dir" ] && stop_server "$(cd "$dir" && pwd)"
+        ;;
+    *) usage ;;
+esac

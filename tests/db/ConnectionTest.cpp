@@ -1,0 +1,113 @@
+// Connection and server identification against the test bed.
+
+#include "DbTestSupport.h"
+#include "ServerIdentity.h"
+
+#include <gtest/gtest.h>
+
+#include <sqlext.h>
+
+TEST(ServerKind, SubstringTestsOnTheUpperCaseName)
+{
+    struct Case {
+        const char* name;
+        bool sqlServer;
+        bool anywhere;
+    } cases[] = {
+        {"MICROSOFT SQL SERVER", true, false},
+        {"MICROSOFT SQL SERVER 2019", true, false},
+        {"SQL SERVER", true, false},
+        {"SYBASE SQL ANYWHERE", false, true},
+        {"ADAPTIVE SERVER ANYWHERE", false, true},
+        {"Microsoft SQL Server", false, false}, // callers upper-case first
+        {"ORACLE", false, false},
+        {"", false, false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(IsSqlServerKind(c.name), c.sqlServer) << c.name;
+        EXPECT_EQ(IsAnywhereKind(c.name), c.anywhere) << c.name;
+    }
+}
+
+TEST(Connection, EachRelabelledKindIsAcceptedAndStoredUpperCase)
+{
+    struct Case {
+        const char* dsn;
+        const char* upperName;
+        bool sqlServer;
+    } cases[] = {
+        {"QuorvaneSqlServer", "MICROSOFT SQL SERVER", true},
+        {"QuorvaneSybaseServer", "SQL SERVER", true},
+        {"QuorvaneAnywhere", "ADAPTIVE SERVER ANYWHERE", false},
+        {"QuorvaneSqlAnywhere", "SYBASE SQL ANYWHERE", false},
+    };
+    for (const Case& c : cases) {
+        CDatabase db;
+        Connect(db, c.dsn);
+        ServerCheck check = CheckServer(db);
+        EXPECT_TRUE(check.supported) << c.dsn;
+        EXPECT_EQ(check.dbmsNameUpper, c.upperName);
+        EXPECT_EQ(check.dataSourceName, c.dsn);
+        EXPECT_EQ(check.message, "");
+        EXPECT_EQ(IsSqlServerKind(check.dbmsNameUpper), c.sqlServer);
+        EXPECT_EQ(IsAnywhereKind(check.dbmsNameUpper), !c.sqlServer);
+    }
+}
+
+TEST(Connection, PlainMariaDbIsRejectedWithTheExactMessage)
+{
+    CDatabase db;
+    Connect(db, "QuorvaneMariaDB");
+    ServerCheck check = CheckServer(db);
+    EXPECT_FALSE(check.supported);
+    EXPECT_EQ(check.dbmsNameUpper, "MARIADB");
+    EXPECT_EQ(check.message,
+              "DSN: QuorvaneMariaDB; DBMS: MARIADB\nCurrently QRVN supports MS SQL Server, "
+              "Sybase SQL Server, Sybase SQL Anywhere, and\nAdaptive Server Anywhere only.");
+}
+
+TEST(Connection, DatabaseNameInfoAndClose)
+{
+    CDatabase db;
+    Connect(db, "QuorvaneSqlServer");
+    EXPECT_TRUE(db.IsOpen());
+    EXPECT_EQ(db.GetDatabaseName(), "quorvane_sample");
+    EXPECT_EQ(db.GetInfoText(SQL_SEARCH_PATTERN_ESCAPE), "\\");
+    db.Close();
+    EXPECT_FALSE(db.IsOpen());
+    EXPECT_EQ(db.m_hdbc, nullptr);
+    EXPECT_EQ(db.GetDatabaseName(), "");
+    db.Close(); // closing twice is harmless
+    Connect(db, "QuorvaneEmpty"); // and the object can connect again
+    EXPECT_EQ(db.GetDatabaseName(), "quorvane_empty");
+}
+
+TEST(Connection, FailureThrowsEveryRecordButNeverTheConnectString)
+{
+    struct Case {
+        const char* connectString;
+        const char* expectedState;
+    } cases[] = {
+        {"DSN=NoSuchQuorvaneSource;PWD=Secret-Pass-1", "IM002"},
+        {"DRIVER={QuorvaneRelabel};SOCKET=/nonexistent/quorvane.sock;USER=root;"
+         "PWD=Secret-Pass-1",
+         ""},
+    };
+    for (const Case& c : cases) {
+        CDatabase db;
+        try {
+            db.OpenEx(c.connectString);
+            ADD_FAILURE() << "connected with " << c.connectString;
+        } catch (const CDBException& e) {
+            ASSERT_FALSE(e.m_records.empty());
+            if (*c.expectedState) {
+                EXPECT_EQ(e.m_records[0].sqlState, c.expectedState);
+            }
+            EXPECT_EQ(std::string(e.what()), e.m_strError);
+            EXPECT_EQ(e.m_strError.find("Secret-Pass-1"), std::string::npos) << e.m_strError;
+            for (const DiagRecord& r : e.m_records)
+                EXPECT_NE(e.m_strError.find(r.message), std::string::npos);
+        }
+        EXPECT_FALSE(db.IsOpen());
+    }
+}

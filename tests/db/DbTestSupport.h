@@ -1,0 +1,53 @@
+#pragma once
+// Shared pieces of the database tests: a scripted user, connecting to the
+// test bed's data sources, and a private server a test may kill.
+
+#include "CDatabase.h"
+#include "InMemorySettingsStore.h"
+#include "UserInteraction.h"
+
+#include <string>
+#include <vector>
+
+struct ShownMessage {
+    std::string text;
+    MessageIcon icon;
+};
+
+class RecordingUser : public IUserInteraction {
+public:
+    bool AskYesNo(const std::string& text) override
+    {
+        questions.push_back(text);
+        return true;
+    }
+    void ShowMessage(const std::string& text, MessageIcon icon) override
+    {
+        messages.push_back({text, icon});
+    }
+
+    std::vector<std::string> questions;
+    std::vector<ShownMessage> messages;
+};
+
+// Opens a data source of the bed; fails the test when it cannot.
+void Connect(CDatabase& db, const std::string& dsn);
+
+// A server of its own in a temporary folder, for tests that break it.
+class PrivateServer {
+public:
+    PrivateServer();
+    ~PrivateServer();
+    PrivateServer(const PrivateServer&) = delete;
+    PrivateServer& operator=(const PrivateServer&) = delete;
+
+    bool started() const { return m_started; }
+    // A connection string for the SQL Server kind on this server.
+    std::string ConnectString() const;
+    // Kills the server at once (no shutdown).
+    void Kill();
+
+private:
+    std::string m_dir;
+    bool m_started = false;
+};
