@@ -30,7 +30,8 @@ std::string MakeMemberStem(const std::string& columnName)
 
 std::string HeaderFileName(const std::string& fileName)
 {
-    return fileName.substr(0, fileName.find('.')) + ".h";
+    const std::string::size_type dot = fileName.find('.');
+    return (dot == std::string::npos ? std::string() : fileName.substr(0, dot)) + ".h";
 }
 
 std::string GuardName(const std::string& headerFileName, const std::string& guidSuffix)

@@ -10,7 +10,8 @@
 // byte that is not an ASCII letter, digit or "_" becomes "X".
 std::string MakeMemberStem(const std::string& columnName);
 
-// The part of the file name before its first "." followed by ".h".
+// The part of the file name before its first "." followed by ".h"; only
+// ".h" for a name without a ".".
 std::string HeaderFileName(const std::string& fileName);
 
 // The header file name with its first "." made "_", upper-cased, followed by

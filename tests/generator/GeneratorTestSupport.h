@@ -1,0 +1,72 @@
+#pragma once
+// Helpers shared by the generator's tests: tables built from short row
+// lists, a scripted user, temporary folders, file bytes, and golden files.
+
+#include "GenerationRequest.h"
+#include "ProcedureColumnTable.h"
+#include "UserInteraction.h"
+
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+struct RowSpec {
+    const char* name;
+    const char* kind;
+    const char* cppType;
+    const char* sqlType = "SQL_INTEGER";
+    const char* length = "4";
+    int32_t scale = 0;
+};
+
+// Adds the rows and counts them by kind as a catalog fill does.
+void AddRows(ProcedureColumnTable& table, std::initializer_list<RowSpec> rows);
+
+// A request over the table's counts.
+GenerationRequest RequestFor(const ProcedureColumnTable& table, const std::string& className,
+                             const std::string& fileName, const std::string& folder = "");
+
+// The request and rows of the header file's worked example, with the cells
+// the field exchange's worked example adds.
+void FillOrdersExample(ProcedureColumnTable& table);
+inline constexpr const char* kOrdersGuid = "1A2B3C4D-5E6F-7A8B-9C0D-1E2F3A4B5C6D";
+
+// Answers questions from a script (No once it runs out) and records them.
+class ScriptedUser : public IUserInteraction {
+public:
+    explicit ScriptedUser(std::vector<bool> answers = {}) : m_answers(std::move(answers)) {}
+    bool AskYesNo(const std::string& text) override;
+    void ShowMessage(const std::string& text, MessageIcon icon) override;
+
+    std::vector<std::string> questions;
+    std::vector<std::string> messages;
+
+private:
+    std::vector<bool> m_answers;
+};
+
+// A new empty folder, removed with all it holds when destroyed.
+class TempDir {
+public:
+    TempDir();
+    ~TempDir();
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+    const std::string& Path() const { return m_path; }
+    std::string operator/(const std::string& name) const { return m_path + "/" + name; }
+    // Names in the folder, sorted.
+    std::vector<std::string> Names() const;
+
+private:
+    std::string m_path;
+};
+
+std::string ReadBytes(const std::string& path);
+void WriteBytes(const std::string& path, const std::string& bytes);
+
+// Compares actual with the golden file of that name as bytes; on a mismatch
+// fails with the first differing offset and a unified diff. With
+// QUORVANE_REGENERATE_GOLDEN=1 in the environment the golden file is
+// rewritten from actual instead.
+void ExpectMatchesGolden(const std::string& actual, const std::string& goldenName);
+std::string GoldenPath(const std::string& goldenName);
