@@ -1,0 +1,258 @@
+// quorvane-gen run as a process: what it writes, what it says on standard
+// error, and its exit status.
+
+#include "GeneratorTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <fcntl.h>
+#include <filesystem>
+#include <pty.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+const char* const kOrdersJson = R"({
+  "procedure": "Orders_Get",
+  "rows": [
+    {"name": "@RETURN_VALUE", "kind": "Return_Value", "sqlType": "SQL_INTEGER",
+     "cppType": "long", "length": "4", "nullable": "No", "scale": 0},
+    {"name": "@region", "kind": "Param_Input", "sqlType": "SQL_VARCHAR",
+     "cppType": "CString", "length": "20", "nullable": "Yes", "scale": 0},
+    {"name": "order id", "kind": "Result_Col", "sqlType": "SQL_INTEGER",
+     "cppType": "long", "length": "4", "nullable": "No", "scale": 0},
+    {"name": "total", "kind": "Result_Col", "sqlType": "SQL_DOUBLE",
+     "cppType": "double", "length": "8", "nullable": "Yes", "scale": 0}
+  ]
+})";
+
+struct Outcome {
+    int status = -1;
+    std::string err;
+};
+
+class QuorvaneGen : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        out = work / "out";
+        ASSERT_EQ(mkdir(out.c_str(), 0755), 0);
+        table = work / "orders.json";
+        WriteBytes(table, kOrdersJson);
+    }
+
+    std::vector<std::string> Args(const std::string& className, const std::string& dir,
+                                  std::vector<std::string> more = {}) const
+    {
+        std::vector<std::string> args = {"--table", table, "--class", className, "--dir", dir,
+                                         "--settings", work / "settings.ini"};
+        args.insert(args.end(), more.begin(), more.end());
+        return args;
+    }
+
+    // Runs the tool in the work folder with standard input from /dev/null,
+    // or from a terminal that answers terminalInput.
+    Outcome Run(const std::vector<std::string>& args, const char* terminalInput = nullptr)
+    {
+        const std::string errPath = work / "stderr.txt";
+        int master = -1;
+        int slave = -1;
+        if (terminalInput != nullptr && openpty(&master, &slave, nullptr, nullptr, nullptr) != 0)
+            return Outcome();
+        const pid_t child = fork();
+        if (child == 0) {
+            setsid();
+            const int in = terminalInput ? slave : open("/dev/null", O_RDONLY);
+            const int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            dup2(in, 0);
+            dup2(err, 2);
+            if (chdir(work.Path().c_str()) != 0)
+                _exit(127);
+            // Keep the user's own settings out of reach.
+            setenv("XDG_CONFIG_HOME", (work / "config").c_str(), 1);
+            std::vector<char*> argv{const_cast<char*>(QUORVANE_GEN)};
+            for (const std::string& a : args)
+                argv.push_back(const_cast<char*>(a.c_str()));
+            argv.push_back(nullptr);
+            execv(QUORVANE_GEN, argv.data());
+            _exit(127);
+        }
+        if (terminalInput != nullptr) {
+            close(slave);
+            if (write(master, terminalInput, strlen(terminalInput)) < 0)
+                ADD_FAILURE() << "cannot type on the terminal";
+        }
+        Outcome outcome;
+        int status = 0;
+        waitpid(child, &status, 0);
+        if (master >= 0)
+            close(master);
+        outcome.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        outcome.err = ReadBytes(errPath);
+        return outcome;
+    }
+
+    std::vector<std::string> OutNames() const
+    {
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(out))
+            names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
+    TempDir work;
+    std::string out;
+    std::string table;
+};
+
+TEST_F(QuorvaneGen, WritesTheWorkedExampleIntoARelativeFolder)
+{
+    const Outcome run = Run(Args("COrders", "out", {"--guid", kOrdersGuid}));
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(ReadBytes(out + "/Orders.cpp"), ReadBytes(GoldenPath("Orders.cpp")));
+    EXPECT_EQ(ReadBytes(out + "/Orders.h"), ReadBytes(GoldenPath("Orders.h")));
+    // The history holds the folder's full path.
+    const std::string ini = ReadBytes(work / "settings.ini");
+    EXPECT_NE(ini.find("ProjectDir_1=" + out), std::string::npos) << ini;
+    EXPECT_NE(ini.find("Initial_Dir=" + out), std::string::npos) << ini;
+}
+
+TEST_F(QuorvaneGen, GeneratesFromTheShippedSample)
+{
+    table = std::string(QUORVANE_SAMPLES_DIR) + "/orders_get.json";
+    const Outcome run = Run(Args("COrdersGet", out, {"--yes"}));
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(OutNames(), (std::vector<std::string>{"OrdersGet.cpp", "OrdersGet.h"}));
+}
+
+TEST_F(QuorvaneGen, ReplacesExistingFilesOnlyAfterAYes)
+{
+    ASSERT_EQ(Run(Args("COrders", out, {"--guid", kOrdersGuid})).status, 0);
+    const std::string header = ReadBytes(out + "/Orders.h");
+    const std::string other = "0F1E2D3C-4B5A-4978-8695-A4B3C2D1E0F0";
+
+    const Outcome noTerminal = Run(Args("COrders", out, {"--guid", other}));
+    EXPECT_EQ(noTerminal.status, 1);
+    EXPECT_EQ(noTerminal.err, "<" + out + "/Orders.cpp> already exists. Replace existing file? No\n");
+
+    const Outcome no = Run(Args("COrders", out, {"--guid", other, "--no"}));
+    EXPECT_EQ(no.status, 1);
+    EXPECT_EQ(no.err, "");
+    EXPECT_EQ(ReadBytes(out + "/Orders.h"), header);
+
+    const Outcome yes = Run(Args("COrders", out, {"--guid", other, "--yes"}));
+    EXPECT_EQ(yes.status, 0) << yes.err;
+    EXPECT_NE(ReadBytes(out + "/Orders.h").find("4B5A_4978"), std::string::npos);
+    EXPECT_EQ(OutNames(), (std::vector<std::string>{"Orders.cpp", "Orders.h"}));
+}
+
+TEST_F(QuorvaneGen, AsksOnTheTerminalWhenThereIsOne)
+{
+    ASSERT_EQ(Run(Args("COrders", out)).status, 0);
+    const Outcome run = Run(Args("COrders", out), "y\ny\n");
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err, "<" + out + "/Orders.cpp> already exists. Replace existing file? [y/N] <" +
+                           out + "/Orders.h> already exists. Replace existing file? [y/N] ");
+}
+
+TEST_F(QuorvaneGen, ChecksTheClassNameAndFolderAsTheDialogDoes)
+{
+    const std::pair<std::vector<std::string>, std::string> cases[] = {
+        {Args("  ", out), "<Class Name> is a required field."},
+        {Args("COrders", " "), "<Project Dir> is a required field."},
+        {Args("COrders", out + "/missing "), "The folder <" + out + "/missing> does not exist."},
+        {Args("dbo.Orders", out), "Invalid symbol specified."},
+        {Args("Order-Set", out), "Invalid symbol specified."},
+    };
+    for (const auto& [args, message] : cases) {
+        const Outcome run = Run(args);
+        EXPECT_EQ(run.status, 1) << message;
+        EXPECT_EQ(run.err, message + "\n");
+    }
+    EXPECT_TRUE(OutNames().empty());
+}
+
+TEST_F(QuorvaneGen, RejectsBadInputWithOneLineAndWritesNothing)
+{
+    const std::pair<std::string, std::string> tables[] = {
+        {"{\"procedure\": \"x\", ", "malformed JSON"},
+        {"[]", "the table description: expected an object, found array"},
+        {R"({"rows": []})", "missing field \"procedure\""},
+        {R"({"procedure": 7, "rows": []})", "procedure: expected a string, found number"},
+        {R"({"procedure": "p", "rows": {}})", "rows: expected an array, found object"},
+        {R"({"procedure": "p", "rows": [{"name": "a"}]})", "rows[0]: missing field \"kind\""},
+        {R"({"procedure": "p", "rows": [{"name": "a", "kind": "Result_Col", "sqlType": "",
+             "cppType": "long", "length": "4", "nullable": "", "scale": "2"}]})",
+         "rows[0].scale: expected an integer, found string"},
+        {R"({"procedure": "p", "rows": [], "counts": {"fields": 1}})",
+         "counts: missing field \"params\""},
+        {R"({"procedure": "p", "rows": [], "counts": {"fields": 1, "params": 1.5, "input": 0,
+             "inout": 0, "output": 0, "returnValue": 0}})",
+         "counts.params: expected an integer, found number"},
+        {R"({"procedure": "p", "rows": [], "counts": {"fields": 1, "params": 99999999999,
+             "input": 0, "inout": 0, "output": 0, "returnValue": 0}})",
+         "counts.params: 99999999999 is out of range"},
+    };
+    for (const auto& [json, problem] : tables) {
+        WriteBytes(table, json);
+        const Outcome run = Run(Args("COrders", out));
+        EXPECT_EQ(run.status, 2) << json;
+        EXPECT_EQ(run.err.rfind("quorvane-gen: " + table + ": ", 0), 0u) << run.err;
+        EXPECT_NE(run.err.find(problem), std::string::npos) << run.err;
+        EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+    }
+
+    WriteBytes(table, kOrdersJson);
+    const std::pair<std::vector<std::string>, std::string> commandLines[] = {
+        {{"--table", table, "--class", "COrders"}, "--dir is required"},
+        {Args("COrders", out, {"--guid", "1A2B"}), "--guid: not a GUID"},
+        {Args("COrders", out, {"--file", "../Orders.cpp"}), "--file: a file name without a folder"},
+        {Args("COrders", out, {"--yes", "--no"}), "--yes and --no exclude each other"},
+        {Args("COrders", out, {"--force"}), "unknown option: --force"},
+        {Args("COrders", out, {"--class", "CAgain"}), "--class given more than once"},
+        {{"--table", work / "none.json", "--class", "COrders", "--dir", out},
+         "none.json: No such file or directory"},
+    };
+    for (const auto& [args, problem] : commandLines) {
+        const Outcome run = Run(args);
+        EXPECT_EQ(run.status, 2) << problem;
+        EXPECT_EQ(run.err.rfind("quorvane-gen: ", 0), 0u) << run.err;
+        EXPECT_NE(run.err.find(problem), std::string::npos) << run.err;
+        EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+    }
+    EXPECT_TRUE(OutNames().empty());
+}
+
+TEST_F(QuorvaneGen, FileNameFollowsTheClassNameUnlessGiven)
+{
+    EXPECT_EQ(Run(Args("customers", out)).status, 0);
+    EXPECT_EQ(Run(Args("COrders", out, {"--file", "Custom.cpp"})).status, 0);
+    EXPECT_EQ(OutNames(), (std::vector<std::string>{"Custom.cpp", "Custom.h", "ustomers.cpp",
+                                                    "ustomers.h"}));
+    EXPECT_NE(ReadBytes(out + "/ustomers.cpp").find("IMPLEMENT_DYNAMIC(customers, CRecordset)"),
+              std::string::npos);
+}
+
+TEST_F(QuorvaneGen, ListedCountsAndProcedureNameAreUsed)
+{
+    // The counts say there are no result columns, so the Move override is
+    // written although a result row is listed.
+    std::string json = kOrdersJson;
+    json.insert(json.rfind('}'), R"(, "counts": {"fields": 0, "params": 2, "input": 1,
+        "inout": 0, "output": 0, "returnValue": 1})");
+    WriteBytes(table, json);
+    const Outcome run = Run(Args("COrders", out, {"--procedure", "Order Detail"}));
+    EXPECT_EQ(run.status, 0) << run.err;
+    const std::string cpp = ReadBytes(out + "/Orders.cpp");
+    EXPECT_NE(cpp.find("return _T(\"{? = CALL [Order Detail] (?)}\");"), std::string::npos);
+    EXPECT_NE(cpp.find("void COrders::Move(long lRows, WORD wFetchType)"), std::string::npos);
+    EXPECT_EQ(cpp.find("m_nFields"), std::string::npos);
+}
+
+} // namespace
