@@ -219,7 +219,8 @@ void CListViewEx::PaintCells(QPainter& painter, const RowRects& rects,
     const QString label = textfit::ReadIntoItemBuffer(item.data(Qt::DisplayRole).toString());
     textfit::CellText placed =
         textfit::PlaceCellText(metrics, label, cell, kLabelMargin, kLabelInset, Qt::AlignLeft);
-    painter.drawText(placed.rect, placed.flags, placed.text);
+    if (!label.isEmpty())
+        painter.drawText(placed.rect, placed.flags, placed.text);
 
     const int columns = model()->columnCount(item.parent());
     for (int column = 1; column < columns; ++column) {

@@ -32,6 +32,28 @@ QString ShortenedCopy(const QString& text, int keep)
     return QString::fromRawData(g_shortening.data(), keep + kDotCount);
 }
 
+// The longest prefix length in [1, length - 1] whose width fits into room,
+// or 0. Every string measurement costs a pass of the text engine, so the
+// search starts where the summed character widths put the cut and measures
+// only around it; as a prefix never gets narrower when it grows, this is the
+// same prefix that trying every length from the longest down would find.
+int LongestFittingPrefix(const QFontMetrics& metrics, const QString& text, int length, int room)
+{
+    int guess = 0;
+    for (int sum = 0; guess < length - 1; ++guess) {
+        sum += metrics.horizontalAdvance(text.at(guess));
+        if (sum > room)
+            break;
+    }
+    guess = std::max(guess, 1);
+    auto fits = [&](int i) { return metrics.horizontalAdvance(text, i) <= room; };
+    while (guess < length - 1 && fits(guess + 1))
+        ++guess;
+    while (guess >= 1 && (SplitsSurrogatePair(text, guess) || !fits(guess)))
+        --guess;
+    return guess;
+}
+
 } // namespace
 
 QString ReadIntoItemBuffer(const QString& text)
@@ -50,13 +72,10 @@ QString FitTextToWidth(const QFontMetrics& metrics, const QString& text, int wid
     if (metrics.horizontalAdvance(text) + margin <= width)
         return text;
     const int length = std::min<int>(static_cast<int>(text.size()), kItemBufferSize - 1);
-    const int dotsWidth = metrics.horizontalAdvance(Dots());
-    for (int i = length - 1; i >= 1; --i) {
-        if (SplitsSurrogatePair(text, i))
-            continue;
-        if (metrics.horizontalAdvance(text, i) + margin + dotsWidth <= width)
-            return ShortenedCopy(text, i);
-    }
+    const int room = width - margin - metrics.horizontalAdvance(Dots());
+    const int keep = LongestFittingPrefix(metrics, text, length, room);
+    if (keep > 0)
+        return ShortenedCopy(text, keep);
     return ShortenedCopy(text, SplitsSurrogatePair(text, 1) ? 2 : 1);
 }
 

@@ -3,6 +3,9 @@
 find_package(Qt6 REQUIRED COMPONENTS Widgets PrintSupport)
 add_library(quorvane_widgets STATIC
   CListViewEx.cpp
+  COptionsSheet.cpp
+  CReadMeEdit.cpp
+  Printing.cpp
   TextFitting.cpp
 )
 target_include_directories(quorvane_widgets PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})

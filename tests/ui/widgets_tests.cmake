@@ -1,0 +1,9 @@
+# Tests of the widgets the window assembles, on real Qt widgets.
+find_package(Qt6 REQUIRED COMPONENTS Widgets PrintSupport Test)
+add_executable(widgets_tests
+  WidgetsTestMain.cpp
+  ListViewExTest.cpp
+)
+target_link_libraries(widgets_tests PRIVATE quorvane_widgets Qt6::Test GTest::gtest)
+quorvane_warnings(widgets_tests)
+gtest_discover_tests(widgets_tests PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
