@@ -3,6 +3,8 @@ find_package(Qt6 REQUIRED COMPONENTS Widgets PrintSupport Test)
 add_executable(widgets_tests
   WidgetsTestMain.cpp
   ListViewExTest.cpp
+  OptionsSheetTest.cpp
+  ReadMeEditTest.cpp
 )
 target_link_libraries(widgets_tests PRIVATE quorvane_widgets Qt6::Test GTest::gtest)
 quorvane_warnings(widgets_tests)

@@ -1,0 +1,127 @@
+#include "CReadMeEdit.h"
+#include "WidgetTestSupport.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QFile>
+#include <QLineEdit>
+#include <QTest>
+#include <QVBoxLayout>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+void WriteFile(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+int PdfPageCount(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return -1;
+    const QByteArray pdf = file.readAll();
+    if (!pdf.startsWith("%PDF"))
+        return -1;
+    int pages = 0;
+    for (qsizetype at = 0; (at = pdf.indexOf("/Type /Page\n", at)) >= 0; ++at)
+        ++pages;
+    return pages;
+}
+
+TEST(ReadMeEdit, ShowsTheNotFoundSentenceReadOnlyWithoutAFile)
+{
+    ScopedWorkingDir dir;
+    RecordingUser user;
+    CReadMeEdit view;
+    view.LoadReadme(user);
+    EXPECT_EQ(view.toPlainText(),
+              QStringLiteral("Readme.txt not found in the current working directory."));
+    EXPECT_TRUE(view.isReadOnly());
+    EXPECT_TRUE(user.messages.empty());
+}
+
+TEST(ReadMeEdit, LoadsTheFileAsItIsAndAnEmptyFileSilently)
+{
+    ScopedWorkingDir dir;
+    struct Case {
+        QByteArray bytes;
+        QString shown;
+    } cases[] = {
+        {"", ""},
+        {"Line one\r\nLine two\r\n", "Line one\nLine two\n"},
+        {"caf\xc3\xa9 UTF-8", QString::fromUtf8("caf\xc3\xa9 UTF-8")},
+        {"caf\xe9 Latin-1", QString::fromUtf8("caf\xc3\xa9 Latin-1")},
+    };
+    for (const Case& c : cases) {
+        WriteFile(dir.FilePath("Readme.txt"), c.bytes);
+        RecordingUser user;
+        CReadMeEdit view;
+        view.LoadReadme(user);
+        EXPECT_EQ(view.toPlainText(), c.shown) << c.bytes.constData();
+        EXPECT_TRUE(user.messages.empty());
+    }
+}
+
+TEST(ReadMeEdit, AReadmeThatCannotBeReadIsReportedAndLeavesTheViewEmpty)
+{
+    ScopedWorkingDir dir;
+    ASSERT_TRUE(QDir(dir.FilePath(".")).mkdir("Readme.txt"));
+    RecordingUser user;
+    CReadMeEdit view;
+    view.setPlainText("old");
+    view.LoadReadme(user);
+    EXPECT_EQ(view.toPlainText(), QString());
+    ASSERT_EQ(user.messages.size(), 1u);
+    EXPECT_EQ(user.icons.front(), MessageIcon::Exclamation);
+    EXPECT_EQ(user.messages.front().rfind("Readme.txt could not be", 0), 0u);
+}
+
+TEST(ReadMeEdit, TypingAndPastingChangeNothing)
+{
+    CReadMeEdit view;
+    view.setPlainText("Fixed text");
+    view.show();
+    view.setFocus();
+    QApplication::clipboard()->setText("pasted");
+    QTest::keyClicks(&view, "abc");
+    QTest::keyClick(&view, Qt::Key_Backspace);
+    QTest::keyClick(&view, Qt::Key_Delete);
+    QTest::keyClick(&view, Qt::Key_V, Qt::ControlModifier);
+    QTest::keyClick(&view, Qt::Key_Return);
+    EXPECT_EQ(view.toPlainText(), QStringLiteral("Fixed text"));
+}
+
+TEST(ReadMeEdit, PrintsItsOwnTextWhileAnotherPaneHasTheFocus)
+{
+    ScopedWorkingDir dir;
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    auto* other = new QLineEdit;
+    auto* view = new CReadMeEdit;
+    layout->addWidget(other);
+    layout->addWidget(view);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    other->setFocus();
+
+    RecordingUser user;
+    view->LoadReadme(user); // the not-found sentence, one page
+    const QString pdf = dir.FilePath("out.pdf");
+    ASSERT_TRUE(view->PrintToPdf(pdf));
+    EXPECT_EQ(PdfPageCount(pdf), 1);
+
+    QByteArray longText;
+    for (int i = 0; i < 200; ++i)
+        longText += "Line " + QByteArray::number(i) + "\n";
+    view->SetReadmeText(longText);
+    ASSERT_TRUE(view->PrintToPdf(pdf));
+    EXPECT_GT(PdfPageCount(pdf), 2);
+    EXPECT_TRUE(other->hasFocus());
+}
+
+} // namespace
