@@ -77,8 +77,8 @@ TEST(ReadMeEdit, AReadmeThatCannotBeReadIsReportedAndLeavesTheViewEmpty)
     view.LoadReadme(user);
     EXPECT_EQ(view.toPlainText(), QString());
     ASSERT_EQ(user.messages.size(), 1u);
-    EXPECT_EQ(user.icons.front(), MessageIcon::Exclamation);
-    EXPECT_EQ(user.messages.front().rfind("Readme.txt could not be", 0), 0u);
+    EXPECT_EQ(user.messages.front().icon, MessageIcon::Exclamation);
+    EXPECT_EQ(user.messages.front().text.rfind("Readme.txt could not be", 0), 0u);
 }
 
 TEST(ReadMeEdit, TypingAndPastingChangeNothing)
