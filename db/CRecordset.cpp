@@ -6,8 +6,11 @@
 
 CRecordset::CRecordset(CDatabase* pDatabase) : m_pDatabase(pDatabase)
 {
-    if (m_pDatabase && m_pDatabase->IsOpen())
+    // A failure here shows again, with its diagnostics, when the recordset is used.
+    try {
         AllocHstmt();
+    } catch (const CDBException&) {
+    }
 }
 
 CRecordset::~CRecordset()
@@ -38,8 +41,9 @@ bool CRecordset::AllocHstmt()
         return true;
     if (!m_pDatabase || !m_pDatabase->IsOpen())
         return false;
-    if (!SQL_SUCCEEDED(m_stmt.Allocate(m_pDatabase->m_hdbc)))
-        return false;
+    SQLRETURN rc = m_stmt.Allocate(m_pDatabase->m_hdbc);
+    if (!SQL_SUCCEEDED(rc))
+        ::ThrowDBException(rc, SQL_HANDLE_DBC, m_pDatabase->m_hdbc);
     m_hstmt = m_stmt.get();
     return true;
 }

@@ -56,11 +56,14 @@ public:
 
 protected:
     // Opens a catalog result: call runs the catalog function on m_hstmt.
-    // False when no statement handle can be had; throws CDBException.
+    // False when the connection is closed; throws CDBException.
     bool OpenCatalog(int openType, const std::function<SQLRETURN(SQLHSTMT)>& call);
 
     // The steps of an open, in order.
     void SetState(int openType, const char* sql, unsigned options);
+    // False when the connection is closed. An open connection that cannot
+    // give a statement (one whose server has gone) throws CDBException with
+    // the connection's diagnostics rather than passing for an empty result.
     bool AllocHstmt();
     virtual void OnSetOptions(SQLHSTMT hstmt);
     void AllocStatusArrays();

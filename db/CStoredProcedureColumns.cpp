@@ -91,9 +91,9 @@ bool CStoredProcedureColumns::Open(const char* qualifier, const char* owner,
 SQLRETURN CStoredProcedureColumns::Run(const std::function<SQLRETURN(SQLHSTMT)>& call)
 {
     try {
-        if (!m_hstmt)
+        if (!AllocHstmt())
             throw CDBException(SQL_INVALID_HANDLE,
-                               {{"HY000", 0, "The connection has no statement to run."}});
+                               {{"08003", 0, "Not connected to a data source."}});
         return CallOnStatement(call);
     } catch (...) {
         Close();

@@ -34,8 +34,8 @@ public:
 
     // The four catalog search arguments (null for none); openType -1 is the
     // default type. False when the driver lacks SQLProcedureColumns (the
-    // message goes to user), the availability query fails, or no statement
-    // can be had; throws CDBException.
+    // message goes to user), the availability query fails, or the
+    // connection is closed; throws CDBException.
     bool Open(const char* qualifier, const char* owner, const char* procedureName,
               const char* columnName, int openType, IUserInteraction& user);
 

@@ -14,7 +14,7 @@ public:
     explicit CStoredProcedures(CDatabase* pDatabase);
 
     // Null patterns match everything. False when the driver lacks
-    // SQLProcedures (the message goes to user) or no statement can be had;
+    // SQLProcedures (the message goes to user) or the connection is closed;
     // throws CDBException.
     bool Open(const char* qualifier, const char* owner, const char* name, int openType,
               IUserInteraction& user);
