@@ -1,9 +1,134 @@
+// The database commands of quorvane-gen: connect through a connection
+// string, check the server as the window does, then list the procedures,
+// describe one (optionally after a trial execution) or generate its class.
+// Every failure prints the text the window would show and gives a non-zero
+// exit status.
+
 #include "DbCommands.h"
 
-#include <cstdio>
+#include "CDatabase.h"
+#include "Generate.h"
+#include "ProcedureCatalog.h"
+#include "ProcedureColumnCatalog.h"
+#include "ProcedureColumnTable.h"
+#include "ResultSetDiscovery.h"
+#include "ServerIdentity.h"
+#include "SettingsStore.h"
+#include "TableJson.h"
+#include "UserInteraction.h"
 
-int RunDatabaseCommand(const GenOptions&, IUserInteraction&, ISettingsStore&)
+#include <cstdio>
+#include <new>
+#include <string>
+
+namespace {
+
+constexpr int kFailed = 1;
+constexpr int kUsageError = 2;
+
+int UsageError(const std::string& text)
 {
-    std::fprintf(stderr, "quorvane-gen: database access is not available in this build\n");
-    return 2;
+    std::fprintf(stderr, "quorvane-gen: %s\n", text.c_str());
+    return kUsageError;
+}
+
+// The command line names exactly one database command, with what it needs.
+std::string CheckCommand(const GenOptions& options)
+{
+    int commands = (options.list ? 1 : 0) + (options.describe.empty() ? 0 : 1) +
+                   (options.hasProcedure ? 1 : 0);
+    if (commands != 1)
+        return "--connect needs exactly one of --list, --describe PROC and --procedure PROC";
+    if (options.execute && options.list)
+        return "--execute goes with --describe or --procedure";
+    if (options.hasProcedure && options.procedureName.empty())
+        return "--procedure needs a procedure name";
+    if (options.hasProcedure && (options.className.empty() || options.directory.empty()))
+        return "--procedure needs --class and --dir";
+    return {};
+}
+
+// Connects and checks the server; false after the reason was shown.
+bool ConnectChecked(CDatabase& db, const std::string& connectString, IUserInteraction& user,
+                    std::string& upperDbmsName)
+{
+    db.SetLoginTimeout(0);
+    try {
+        if (!db.OpenEx(connectString)) {
+            std::fprintf(stderr, "quorvane-gen: the data source was not opened\n");
+            return false;
+        }
+    } catch (const CDBException& e) {
+        user.ShowMessage(e.m_strError, MessageIcon::Exclamation);
+        return false;
+    } catch (const std::bad_alloc&) {
+        user.ShowMessage(kOutOfMemoryText, MessageIcon::Exclamation);
+        return false;
+    }
+    db.SetQueryTimeout(0);
+    ServerCheck check = CheckServer(db);
+    if (!check.supported) {
+        db.Close();
+        user.ShowMessage(check.message, MessageIcon::None);
+        return false;
+    }
+    upperDbmsName = check.dbmsNameUpper;
+    return true;
+}
+
+int ListProcedures(CDatabase& db, const std::string& upperDbmsName, ISettingsStore& store,
+                   IUserInteraction& user)
+{
+    ProcedureListing listing = FillProcedureList(db, upperDbmsName, store, user);
+    if (!listing.ok)
+        return kFailed;
+    for (const std::string& name : listing.names)
+        std::printf("%s\n", name.c_str());
+    return 0;
+}
+
+// The catalog fill, and with --execute one trial execution, as the window
+// makes them; false after the reason was shown.
+bool DescribeInto(ProcedureColumnTable& table, CDatabase& db, const std::string& upperDbmsName,
+                  const std::string& procedure, bool execute, ISettingsStore& store,
+                  IUserInteraction& user)
+{
+    bool sqlServer = IsSqlServerKind(upperDbmsName);
+    if (!FillFromCatalog(db, table, procedure, sqlServer, store, user))
+        return false;
+    if (!execute)
+        return true;
+    if (!sqlServer) {
+        user.ShowMessage("Execute Procedure is available for SQL Server data sources only.",
+                         MessageIcon::Exclamation);
+        return false;
+    }
+    return ExecuteProcedure(db, table, store, user);
+}
+
+} // namespace
+
+int RunDatabaseCommand(const GenOptions& options, IUserInteraction& user, ISettingsStore& store)
+{
+    std::string problem = CheckCommand(options);
+    if (!problem.empty())
+        return UsageError(problem);
+
+    CDatabase db;
+    std::string upperDbmsName;
+    if (!ConnectChecked(db, options.connectString, user, upperDbmsName))
+        return kFailed;
+    if (options.list)
+        return ListProcedures(db, upperDbmsName, store, user);
+
+    const std::string& procedure =
+        options.hasProcedure ? options.procedureName : options.describe;
+    ProcedureColumnTable table;
+    if (!DescribeInto(table, db, upperDbmsName, procedure, options.execute, store, user))
+        return kFailed;
+    if (!options.hasProcedure) {
+        std::fputs(WriteTableJson(table).c_str(), stdout);
+        return 0;
+    }
+    return GenerateFromTable(options, table, procedure, user, store);
 }

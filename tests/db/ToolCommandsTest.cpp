@@ -1,0 +1,177 @@
+// quorvane-gen's database commands, run as a process against the test bed.
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+struct ToolRun {
+    int status;
+    std::string out;
+    std::string err;
+};
+
+std::string Quote(const std::string& s)
+{
+    std::string q = "'";
+    for (char c : s)
+        q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return q + "'";
+}
+
+std::string ReadFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+class ToolCommands : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        char pattern[] = "/tmp/quorvane-tool-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        dir = pattern;
+        settingsFile = dir + "/settings.ini";
+        WriteSettings("");
+    }
+    void TearDown() override { std::system(("rm -rf " + Quote(dir)).c_str()); }
+
+    void WriteSettings(const std::string& body)
+    {
+        std::ofstream(settingsFile) << "[Settings]\n" << body;
+    }
+
+    // Runs quorvane-gen with the given arguments and --settings.
+    ToolRun Tool(const std::vector<std::string>& args)
+    {
+        std::string command = Quote(QUORVANE_GEN);
+        for (const std::string& a : args)
+            command += " " + Quote(a);
+        command += " --settings " + Quote(settingsFile);
+        command += " >" + Quote(dir + "/out") + " 2>" + Quote(dir + "/err") + " </dev/null";
+        int raw = std::system(command.c_str());
+        return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, ReadFile(dir + "/out"),
+                ReadFile(dir + "/err")};
+    }
+
+    std::string dir;
+    std::string settingsFile;
+};
+
+std::vector<std::string> Lines(const std::string& text)
+{
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    return lines;
+}
+
+} // namespace
+
+TEST_F(ToolCommands, ListPrintsTheNamesAsTheListShowsThem)
+{
+    ToolRun r = Tool({"--connect", "DSN=QuorvaneSqlServer", "--list"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    std::vector<std::string> names = Lines(r.out);
+    EXPECT_EQ(names.size(), 11u) << r.out;
+    for (const char* name : {"sp_orders", "sp with space", "sp_versioned", "fn_add"})
+        EXPECT_NE(std::find(names.begin(), names.end(), name), names.end()) << name;
+
+    r = Tool({"--connect", "DSN=QuorvaneAnywhere", "--list"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "list_orders\ncount_orders\n");
+    WriteSettings("ShowSP=1\n");
+    r = Tool({"--connect", "DSN=QuorvaneAnywhere", "--list"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "list_orders\ncount_orders\nsa_system_helper\nsp_system_info\n");
+}
+
+TEST_F(ToolCommands, FailuresPrintTheWindowsTextAndExitNonZero)
+{
+    ToolRun r = Tool({"--connect", "DSN=QuorvaneMariaDB", "--list"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("DSN: QuorvaneMariaDB; DBMS: MARIADB\nCurrently QRVN supports MS SQL "
+                         "Server, Sybase SQL Server, Sybase SQL Anywhere, and\nAdaptive Server "
+                         "Anywhere only."),
+              std::string::npos)
+        << r.err;
+    EXPECT_EQ(r.out, "");
+
+    r = Tool({"--connect", "DSN=NoSuchQuorvaneSource;PWD=Tool-Secret-9", "--list"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("IM002"), std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find("Tool-Secret-9"), std::string::npos) << r.err;
+
+    r = Tool({"--connect", "DSN=QuorvaneNoProcedures", "--list"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("::SQLProcedures not supported."), std::string::npos) << r.err;
+
+    r = Tool({"--connect", "DSN=QuorvaneSqlServer", "--describe", "fn_add", "--execute"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("fn_add does not exist"), std::string::npos) << r.err;
+
+    r = Tool({"--connect", "DSN=QuorvaneSqlServer"});
+    EXPECT_EQ(r.status, 2);
+    r = Tool({"--connect", "DSN=QuorvaneSqlServer", "--procedure", "sp_orders"});
+    EXPECT_EQ(r.status, 2) << "--class and --dir are needed";
+}
+
+TEST_F(ToolCommands, DescribePrintsTheTableAsGeneratorInput)
+{
+    ToolRun r = Tool({"--connect", "DSN=QuorvaneSqlServer", "--describe", "sp_orders"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    nlohmann::json catalog = nlohmann::json::parse(r.out);
+    EXPECT_EQ(catalog["procedure"], "sp_orders");
+    EXPECT_EQ(catalog["rows"].size(), 3u);
+    EXPECT_EQ(catalog["rows"][2]["scale"], 32484);
+    EXPECT_EQ(catalog["counts"]["fields"], 0);
+
+    r = Tool({"--connect", "DSN=QuorvaneSqlServer", "--describe", "sp_orders", "--execute"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    nlohmann::json executed = nlohmann::json::parse(r.out);
+    ASSERT_EQ(executed["rows"].size(), 6u);
+    EXPECT_EQ(executed["rows"][3]["name"], "id");
+    EXPECT_EQ(executed["rows"][3]["kind"], "Result_Col");
+    EXPECT_EQ(executed["rows"][3]["nullable"], "No");
+    EXPECT_EQ(executed["counts"],
+              nlohmann::json::parse(R"({"fields": 3, "params": 3, "input": 1, "inout": 1,
+                                        "output": 1, "returnValue": 0})"));
+}
+
+TEST_F(ToolCommands, GeneratingFromTheSourceEqualsGeneratingFromItsDescription)
+{
+    const std::string guid = "1A2B3C4D-5E6F-7A8B-9C0D-1E2F3A4B5C6D";
+    std::system(("mkdir -p " + Quote(dir + "/direct") + " " + Quote(dir + "/saved")).c_str());
+    ToolRun r = Tool({"--connect", "DSN=QuorvaneSqlServer", "--procedure", "sp_orders", "--execute",
+                  "--class", "COrders", "--dir", dir + "/direct", "--guid", guid, "--yes"});
+    ASSERT_EQ(r.status, 0) << r.err;
+
+    r = Tool({"--connect", "DSN=QuorvaneSqlServer", "--describe", "sp_orders", "--execute"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    std::ofstream(dir + "/orders.json") << r.out;
+    r = Tool({"--table", dir + "/orders.json", "--class", "COrders", "--dir", dir + "/saved",
+              "--guid", guid, "--yes"});
+    ASSERT_EQ(r.status, 0) << r.err;
+
+    for (const char* file : {"/Orders.cpp", "/Orders.h"}) {
+        std::string direct = ReadFile(dir + "/direct" + file);
+        EXPECT_FALSE(direct.empty()) << file;
+        EXPECT_EQ(direct, ReadFile(dir + "/saved" + file)) << file;
+    }
+    EXPECT_NE(ReadFile(dir + "/direct/Orders.cpp").find("{CALL sp_orders (?,?,?)}"),
+              std::string::npos);
+}
