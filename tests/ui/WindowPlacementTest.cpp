@@ -1,0 +1,108 @@
+// The "WindowPos" value: parsing and formatting, and the main frame's
+// restore at start-up and save at close on a real window.
+
+#include "CMainFrame.h"
+#include "Settings.h"
+#include "WindowPlacement.h"
+#include "WindowTestSupport.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(WindowPlacementText, ParsesTenNumbersAndRejectsFewer)
+{
+    const std::optional<WindowPlacement> p =
+        ParseWindowPlacement("2,3,-1,-1,-1,-1,10,10,810,610 and more");
+    ASSERT_TRUE(p);
+    EXPECT_EQ(p->flags, 2u);
+    EXPECT_EQ(p->showCmd, 3u);
+    EXPECT_EQ(p->minX, -1);
+    EXPECT_EQ(p->maxY, -1);
+    EXPECT_EQ(p->left, 10);
+    EXPECT_EQ(p->top, 10);
+    EXPECT_EQ(p->right, 810);
+    EXPECT_EQ(p->bottom, 610);
+    EXPECT_EQ(p->length, sizeof(WindowPlacement));
+    EXPECT_EQ(FormatWindowPlacement(*p), "2,3,-1,-1,-1,-1,10,10,810,610");
+
+    for (const char* malformed : {"", "1,2,3", "0,1,-1,-1,-1,-1,10,10,810", "a,b,c,d,e,f,g,h,i,j",
+                                  "0;1;-1;-1;-1;-1;10;10;810;610"})
+        EXPECT_FALSE(ParseWindowPlacement(malformed)) << malformed;
+}
+
+class PlacementOfFrame : public ::testing::Test {
+protected:
+    QRect ScreenArea() const { return QGuiApplication::primaryScreen()->availableGeometry(); }
+};
+
+TEST_F(PlacementOfFrame, FirstRunAndMalformedValuesCentreTheWindow)
+{
+    for (const char* stored : {static_cast<const char*>(nullptr), "", "1,2,3"}) {
+        WindowFixture w; // restores in its constructor from empty settings
+        if (stored) {
+            settings::Write(w.settings, settings::WindowPos, stored);
+            w.frame->RestoreWindowPlacement(kShowNormal);
+        }
+        EXPECT_FALSE(w.frame->isMaximized());
+        EXPECT_EQ(w.frame->geometry().center(), ScreenArea().center());
+        EXPECT_EQ(w.settings.WriteCount(), stored ? 1 : 0) << "start-up writes no setting";
+    }
+}
+
+TEST_F(PlacementOfFrame, MaximizedValueRestoresMaximizedWithItsNormalRectangle)
+{
+    WindowFixture w;
+    settings::Write(w.settings, settings::WindowPos, "2,3,-1,-1,-1,-1,10,10,810,610");
+    w.frame->RestoreWindowPlacement(kShowNormal);
+    EXPECT_TRUE(w.frame->isMaximized());
+    EXPECT_EQ(w.frame->normalGeometry(), QRect(10, 10, 800, 600));
+
+    w.frame->close();
+    EXPECT_EQ(settings::Read(w.settings, settings::WindowPos), "2,3,-1,-1,-1,-1,10,10,810,610");
+}
+
+TEST_F(PlacementOfFrame, NormalWindowRoundTripsAndOffScreenRectangleComesBack)
+{
+    WindowFixture w;
+    settings::Write(w.settings, settings::WindowPos, "0,1,-1,-1,-1,-1,40,30,740,530");
+    w.frame->RestoreWindowPlacement(kShowNormal);
+    EXPECT_FALSE(w.frame->isMaximized());
+    EXPECT_EQ(w.frame->geometry(), QRect(40, 30, 700, 500));
+    w.frame->close();
+    EXPECT_EQ(settings::Read(w.settings, settings::WindowPos), "0,1,-1,-1,-1,-1,40,30,740,530");
+
+    settings::Write(w.settings, settings::WindowPos, "0,1,-1,-1,-1,-1,-9000,-9000,-8300,-8500");
+    w.frame->RestoreWindowPlacement(kShowNormal);
+    EXPECT_TRUE(ScreenArea().contains(w.frame->geometry())) << "moved back onto the screen";
+    EXPECT_EQ(w.frame->geometry().size(), QSize(700, 500));
+}
+
+TEST_F(PlacementOfFrame, ClosingWhileMinimizedKeepsTheSavedValue)
+{
+    WindowFixture w;
+    settings::Write(w.settings, settings::WindowPos, "0,1,-1,-1,-1,-1,40,30,740,530");
+    w.frame->showMinimized();
+    ASSERT_TRUE(w.frame->isMinimized());
+    const int writes = w.settings.WriteCount();
+    w.frame->close();
+    EXPECT_EQ(w.settings.WriteCount(), writes);
+    EXPECT_EQ(settings::Read(w.settings, settings::WindowPos), "0,1,-1,-1,-1,-1,40,30,740,530");
+}
+
+TEST_F(PlacementOfFrame, ClosingWhileMaximizedWritesFlagTwoAndTheMaximizedState)
+{
+    WindowFixture w;
+    w.frame->showMaximized();
+    w.frame->close();
+    const std::optional<WindowPlacement> saved =
+        ParseWindowPlacement(settings::Read(w.settings, settings::WindowPos));
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(saved->flags, kRestoreToMaximized);
+    EXPECT_EQ(saved->showCmd, kShowMaximized);
+}
+
+} // namespace

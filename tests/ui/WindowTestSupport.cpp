@@ -1,0 +1,115 @@
+#include "WindowTestSupport.h"
+
+#include <QApplication>
+#include <QLineEdit>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include <climits>
+#include <ftw.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+std::vector<std::string> ScriptedUser::Texts() const
+{
+    std::vector<std::string> texts;
+    for (const ShownText& shown : messages)
+        texts.push_back(shown.text);
+    return texts;
+}
+
+int ScriptedDialogs::Exec(QDialog& dialog)
+{
+    shown.push_back(dialog.metaObject()->className());
+    if (!answer)
+        return QDialog::Rejected;
+    return answer(dialog);
+}
+
+namespace {
+int RemoveEntry(const char* path, const struct stat*, int, struct FTW*)
+{
+    return ::remove(path);
+}
+} // namespace
+
+TempFolder::TempFolder(const std::string& name)
+{
+    const char* tmp = std::getenv("TMPDIR");
+    std::string pattern = std::string(tmp ? tmp : "/tmp") + "/quorvane-window-" + name + "-XXXXXX";
+    if (::mkdtemp(pattern.data()))
+        m_path = pattern;
+}
+
+TempFolder::~TempFolder()
+{
+    if (!m_path.empty())
+        ::nftw(m_path.c_str(), RemoveEntry, 16, FTW_DEPTH | FTW_PHYS);
+}
+
+std::string ReadWholeFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream content;
+    content << in.rdbuf();
+    return content.str();
+}
+
+bool FileExists(const std::string& path)
+{
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0;
+}
+
+std::string CurrentDirectory()
+{
+    char buffer[PATH_MAX];
+    return ::getcwd(buffer, sizeof buffer) ? std::string(buffer) : std::string();
+}
+
+WindowFixture::WindowFixture()
+    : frame(std::make_unique<CMainFrame>(
+          document, FrameServices{settings, user, prompt, dialogs, folderBrowser}))
+{
+    frame->RestoreWindowPlacement(1);
+    frame->InitialUpdateFrame();
+}
+
+WindowFixture::~WindowFixture()
+{
+    frame.reset();
+}
+
+void WindowFixture::ConnectTo(const std::string& dataSource)
+{
+    dialogs.answer = [dataSource](QDialog& dialog) {
+        auto* connection = qobject_cast<CConnectionDlg*>(&dialog);
+        if (!connection || dataSource.empty() || !connection->SelectDataSource(dataSource))
+            return int(QDialog::Rejected);
+        connection->accept();
+        return dialog.result();
+    };
+    frame->OnConnect();
+    dialogs.answer = nullptr;
+}
+
+void WindowFixture::ConnectWithString(const std::string& connectString)
+{
+    dialogs.answer = [connectString](QDialog& dialog) {
+        auto* connection = qobject_cast<CConnectionDlg*>(&dialog);
+        if (!connection)
+            return int(QDialog::Rejected);
+        connection->ConnectionStringBox()->setText(QString::fromStdString(connectString));
+        connection->accept();
+        return dialog.result();
+    };
+    frame->OnConnect();
+    dialogs.answer = nullptr;
+}
+
+bool WindowFixture::Enabled(int id) const
+{
+    return frame->Action(id)->isEnabled();
+}

@@ -1,0 +1,109 @@
+#pragma once
+// Shared pieces of the window tests: a scripted user, a dialog runner that
+// answers each dialog with the test's own function, a folder browser that
+// returns a prepared folder, temporary folders, and a main frame assembled
+// over an in-memory settings store.
+
+#include "CConnectionDlg.h"
+#include "CMainFrame.h"
+#include "CVexoDoc.h"
+#include "DialogRunner.h"
+#include "FolderBrowser.h"
+#include "InMemorySettingsStore.h"
+#include "UserInteraction.h"
+
+#include <QDialog>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+struct ShownText {
+    std::string text;
+    MessageIcon icon;
+};
+
+class ScriptedUser : public IUserInteraction {
+public:
+    bool AskYesNo(const std::string& text) override
+    {
+        questions.push_back(text);
+        return answerYes;
+    }
+    void ShowMessage(const std::string& text, MessageIcon icon) override
+    {
+        messages.push_back({text, icon});
+    }
+    std::vector<std::string> Texts() const;
+
+    bool answerYes = true;
+    std::vector<std::string> questions;
+    std::vector<ShownText> messages;
+};
+
+// Each dialog goes to answer; the class name of every dialog run is kept.
+class ScriptedDialogs : public IDialogRunner {
+public:
+    int Exec(QDialog& dialog) override;
+
+    std::function<int(QDialog&)> answer;
+    std::vector<std::string> shown;
+};
+
+class ScriptedFolderBrowser : public IFolderBrowser {
+public:
+    std::optional<std::string> BrowseForFolder(QWidget*, const std::string& title,
+                                               const std::string& initialFolder) override
+    {
+        titles.push_back(title);
+        initialFolders.push_back(initialFolder);
+        return chosen;
+    }
+
+    std::optional<std::string> chosen;
+    std::vector<std::string> titles;
+    std::vector<std::string> initialFolders;
+};
+
+// A fresh folder under the temporary directory, removed with its content.
+class TempFolder {
+public:
+    explicit TempFolder(const std::string& name = "folder");
+    ~TempFolder();
+    TempFolder(const TempFolder&) = delete;
+    TempFolder& operator=(const TempFolder&) = delete;
+    const std::string& Path() const { return m_path; }
+    std::string File(const std::string& name) const { return m_path + "/" + name; }
+
+private:
+    std::string m_path;
+};
+
+std::string ReadWholeFile(const std::string& path);
+bool FileExists(const std::string& path);
+std::string CurrentDirectory();
+
+// A main frame over scripted services, with the real connection dialog.
+class WindowFixture {
+public:
+    WindowFixture();
+    ~WindowFixture();
+
+    // Connect through the connection dialog, which the test answers with
+    // the data source (or declines with an empty name).
+    void ConnectTo(const std::string& dataSource);
+    // Connect with a connection string typed into the dialog.
+    void ConnectWithString(const std::string& connectString);
+    // The enabled state of a command.
+    bool Enabled(int id) const;
+
+    InMemorySettingsStore settings;
+    ScriptedUser user;
+    ScriptedDialogs dialogs;
+    DialogConnectionPrompt prompt{dialogs, settings};
+    ScriptedFolderBrowser folderBrowser;
+    CVexoDoc document;
+    std::unique_ptr<CMainFrame> frame;
+};

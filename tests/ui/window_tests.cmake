@@ -1,0 +1,17 @@
+# Tests of the main window on real Qt widgets (offscreen platform): those
+# without a server, and the whole road against the MariaDB test bed.
+find_package(Qt6 REQUIRED COMPONENTS Widgets Test)
+
+add_library(window_test_support STATIC WindowTestSupport.cpp)
+target_link_libraries(window_test_support PUBLIC quorvane_window Qt6::Test GTest::gtest)
+quorvane_warnings(window_test_support)
+
+add_executable(window_tests
+  WidgetsTestMain.cpp
+  GenerateClassDlgTest.cpp
+  WindowModelsTest.cpp
+  WindowPlacementTest.cpp
+)
+target_link_libraries(window_tests PRIVATE window_test_support)
+quorvane_warnings(window_tests)
+gtest_discover_tests(window_tests PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")

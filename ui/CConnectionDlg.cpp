@@ -1,0 +1,169 @@
+#include "CConnectionDlg.h"
+
+#include "DialogRunner.h"
+#include "Settings.h"
+
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace {
+constexpr const char* kSpecialCharacters = "[]{}(),;?*=!@";
+
+enum SourceColumn { kSourceName = 0, kSourceDriver = 1, kSourceKind = 2 };
+
+void Wipe(QLineEdit* box)
+{
+    if (!box)
+        return;
+    box->setText(QString(box->text().size(), QLatin1Char(' ')));
+    box->clear();
+}
+} // namespace
+
+std::string QuoteConnectionValue(const std::string& value)
+{
+    const bool plain = value.find_first_of(kSpecialCharacters) == std::string::npos &&
+                       (value.empty() || (value.front() != ' ' && value.back() != ' '));
+    if (plain)
+        return value;
+    std::string quoted = "{";
+    for (char c : value) {
+        quoted += c;
+        if (c == '}')
+            quoted += '}';
+    }
+    quoted += '}';
+    return quoted;
+}
+
+std::string BuildConnectionString(const std::string& dataSource, const std::string& user,
+                                  const std::string& password)
+{
+    std::string text = "DSN=" + QuoteConnectionValue(dataSource) + ";";
+    if (!user.empty())
+        text += "UID=" + QuoteConnectionValue(user) + ";";
+    if (!password.empty())
+        text += "PWD=" + QuoteConnectionValue(password) + ";";
+    return text;
+}
+
+CConnectionDlg::CConnectionDlg(const std::vector<DataSourceInfo>& sources,
+                               const std::string& preferred, QWidget* parent)
+    : QDialog(parent)
+{
+    setWindowTitle(tr("Select Data Source"));
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(new QLabel(tr("Select the data source to connect to:"), this));
+
+    m_pSources = new QTreeWidget(this);
+    m_pSources->setObjectName(QStringLiteral("dataSources"));
+    m_pSources->setRootIsDecorated(false);
+    m_pSources->setHeaderLabels({tr("Data Source Name"), tr("Driver"), tr("Type")});
+    for (const DataSourceInfo& source : sources) {
+        auto* item = new QTreeWidgetItem(m_pSources);
+        item->setText(kSourceName, QString::fromStdString(source.name));
+        item->setText(kSourceDriver, QString::fromStdString(source.description));
+        item->setText(kSourceKind, source.system ? tr("System") : tr("User"));
+    }
+    m_pSources->header()->setSectionResizeMode(kSourceName, QHeaderView::ResizeToContents);
+    layout->addWidget(m_pSources, 1);
+
+    auto* form = new QFormLayout;
+    m_pUser = new QLineEdit(this);
+    m_pUser->setObjectName(QStringLiteral("userName"));
+    m_pPassword = new QLineEdit(this);
+    m_pPassword->setObjectName(QStringLiteral("password"));
+    m_pPassword->setEchoMode(QLineEdit::Password);
+    m_pConnectString = new QLineEdit(this);
+    m_pConnectString->setObjectName(QStringLiteral("connectionString"));
+    // It may carry a password: readable only while it is being typed.
+    m_pConnectString->setEchoMode(QLineEdit::PasswordEchoOnEdit);
+    m_pConnectString->setPlaceholderText(tr("optional, replaces the choice above"));
+    form->addRow(tr("&User name:"), m_pUser);
+    form->addRow(tr("&Password:"), m_pPassword);
+    form->addRow(tr("Connection &string:"), m_pConnectString);
+    layout->addLayout(form);
+
+    m_pButtons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    layout->addWidget(m_pButtons);
+    connect(m_pButtons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(m_pButtons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    connect(m_pSources, &QTreeWidget::itemSelectionChanged, this,
+            &CConnectionDlg::UpdateOkButton);
+    connect(m_pSources, &QTreeWidget::itemDoubleClicked, this, &QDialog::accept);
+    connect(m_pConnectString, &QLineEdit::textChanged, this, &CConnectionDlg::UpdateOkButton);
+
+    if (!SelectDataSource(preferred) && m_pSources->topLevelItemCount() > 0)
+        m_pSources->setCurrentItem(m_pSources->topLevelItem(0));
+    UpdateOkButton();
+    resize(520, 360);
+}
+
+CConnectionDlg::~CConnectionDlg()
+{
+    Wipe(m_pPassword);
+    Wipe(m_pConnectString);
+}
+
+QPushButton* CConnectionDlg::OkButton() const
+{
+    return m_pButtons->button(QDialogButtonBox::Ok);
+}
+
+bool CConnectionDlg::SelectDataSource(const std::string& name)
+{
+    if (name.empty())
+        return false;
+    const QString wanted = QString::fromStdString(name);
+    for (int i = 0; i < m_pSources->topLevelItemCount(); ++i) {
+        QTreeWidgetItem* item = m_pSources->topLevelItem(i);
+        if (item->text(kSourceName) == wanted) {
+            m_pSources->setCurrentItem(item);
+            return true;
+        }
+    }
+    return false;
+}
+
+std::string CConnectionDlg::SelectedDataSource() const
+{
+    const QTreeWidgetItem* item = m_pSources->currentItem();
+    return item && item->isSelected() ? item->text(kSourceName).toStdString() : std::string();
+}
+
+void CConnectionDlg::UpdateOkButton()
+{
+    OkButton()->setEnabled(!m_pConnectString->text().trimmed().isEmpty() ||
+                           !SelectedDataSource().empty());
+}
+
+ConnectionChoice CConnectionDlg::Choice() const
+{
+    const std::string typed = m_pConnectString->text().trimmed().toStdString();
+    if (!typed.empty())
+        return {typed, std::string()};
+    const std::string source = SelectedDataSource();
+    if (source.empty())
+        return {};
+    return {BuildConnectionString(source, m_pUser->text().toStdString(),
+                                  m_pPassword->text().toStdString()),
+            source};
+}
+
+std::optional<ConnectionChoice> DialogConnectionPrompt::Ask(QWidget* owner)
+{
+    CConnectionDlg dialog(ListDataSources(), settings::Read(m_settings, settings::LastDataSource),
+                          owner);
+    if (m_dialogs.Exec(dialog) != QDialog::Accepted)
+        return std::nullopt;
+    ConnectionChoice choice = dialog.Choice();
+    if (choice.connectString.empty())
+        return std::nullopt;
+    return choice;
+}

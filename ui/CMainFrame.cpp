@@ -1,0 +1,378 @@
+#include "CMainFrame.h"
+
+#include "CReadMeEdit.h"
+#include "CVexoDoc.h"
+#include "CVexoListView.h"
+#include "CVexoResultSetView.h"
+#include "ProcedureColumnModel.h"
+#include "ProcedureListModel.h"
+#include "QtUserInteraction.h"
+#include "ServerIdentity.h"
+#include "ToolbarIcons.h"
+#include "WindowPlacement.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QFontMetrics>
+#include <QLabel>
+#include <QMenuBar>
+#include <QShortcut>
+#include <QSplitter>
+#include <QStatusBar>
+#include <QToolBar>
+
+namespace {
+constexpr const char* kReadyText = "Ready";
+
+// The status-bar text before "\n", the tooltip after it.
+void SetPrompt(QAction* action, const char* prompt)
+{
+    const QString text = QString::fromLatin1(prompt);
+    const qsizetype split = text.indexOf(QLatin1Char('\n'));
+    action->setStatusTip(text.left(split));
+    action->setToolTip(text.mid(split + 1));
+}
+
+QLabel* MakeIndicator(QStatusBar* bar, const char* text)
+{
+    auto* label = new QLabel(bar);
+    label->setObjectName(QString::fromLatin1(text));
+    label->setAlignment(Qt::AlignCenter);
+    label->setMinimumWidth(QFontMetrics(bar->font()).horizontalAdvance(QString::fromLatin1(text)) +
+                           8);
+    label->setToolTip(QString::fromLatin1(text));
+    return label;
+}
+} // namespace
+
+CMainFrame::CMainFrame(CVexoDoc& document, const FrameServices& services, QWidget* parent)
+    : QMainWindow(parent), m_strSqlServer(kSqlServer), m_strMsSqlServer(kMsSqlServer),
+      m_strSqlAnywhere(kSqlAnywhere), m_strAdaptiveServerAnywhere(kAdaptiveServerAnywhere),
+      m_document(document), m_services(services)
+{
+    // The caption shows only what Connect and Disconnect set.
+    setWindowTitle(QString::fromLatin1(kApplicationTitle));
+    OnCreate();
+    OnCreateClient();
+    UpdateCommandUI();
+}
+
+CMainFrame::~CMainFrame()
+{
+    // The panes go before the document; they stop listening to it first.
+    if (m_pProcedureList)
+        m_pProcedureList->SetDocument(nullptr);
+    if (m_pResultSet)
+        m_pResultSet->SetDocument(nullptr);
+}
+
+void CMainFrame::OnCreate()
+{
+    CreateActions();
+    CreateMenus();
+    CreateToolBar();
+    CreateStatusBar();
+    CreateAccelerators();
+}
+
+QAction* CMainFrame::AddCommand(int id, const char* menuText, const char* prompt,
+                                void (CMainFrame::*handler)())
+{
+    auto* action = new QAction(QString::fromLatin1(menuText), this);
+    action->setObjectName(QString::number(id));
+    SetPrompt(action, prompt);
+    if (handler)
+        connect(action, &QAction::triggered, this, [this, handler] { (this->*handler)(); });
+    m_actions[id] = action;
+    return action;
+}
+
+void CMainFrame::CreateActions()
+{
+    AddCommand(ID_CONNECT, "&Connect...\tCtrl+T", "Establish a connection\nConnect (Ctrl+T)",
+               &CMainFrame::OnConnect);
+    AddCommand(ID_DISCONNECT, "&Disconnect\tCtrl+Shift+T",
+               "Disconnect the current connection\nDisconnect (Ctrl+Shift+T)",
+               &CMainFrame::OnDisconnect);
+    AddCommand(ID_EXECUTE_PROCEDURE, "&Execute Procedure\tAlt+X",
+               "Execute the currently selected procedure\nExecute Procedure (Alt+X)",
+               &CMainFrame::OnExecuteProcedure);
+    AddCommand(ID_GENERATE_CLASS, "&Generate Class...\tAlt+Z",
+               "Generate class files for the currently selected procedure\nGenerate Class (Alt+Z)",
+               &CMainFrame::OnGenerateClass);
+    AddCommand(ID_FILE_PRINT, "&Print...\tCtrl+P", "Print Readme\nPrint Readme",
+               &CMainFrame::OnFilePrint);
+    AddCommand(ID_FILE_PRINT_PREVIEW, "Print Pre&view", "Display full pages\nPrint Preview",
+               &CMainFrame::OnFilePrintPreview);
+    AddCommand(ID_FILE_PRINT_SETUP, "P&rint Setup...",
+               "Change the printer and printing options\nPrint Setup",
+               &CMainFrame::OnFilePrintSetup);
+    QAction* exit = AddCommand(ID_APP_EXIT, "E&xit", "Quit the application\nExit", nullptr);
+    connect(exit, &QAction::triggered, this, &QWidget::close);
+    QAction* toolbar =
+        AddCommand(ID_VIEW_TOOLBAR, "&Toolbar", "Show or hide the toolbar\nToggle ToolBar", nullptr);
+    toolbar->setCheckable(true);
+    toolbar->setChecked(true);
+    QAction* statusBar = AddCommand(ID_VIEW_STATUS_BAR, "&Status Bar",
+                                    "Show or hide the status bar\nToggle StatusBar", nullptr);
+    statusBar->setCheckable(true);
+    statusBar->setChecked(true);
+    AddCommand(ID_REFRESH, "&Refresh", "Refresh procedures list view\nRefresh",
+               &CMainFrame::OnRefresh);
+    AddCommand(ID_OPTIONS, "&Options...", "Set recordset options\nOptions", &CMainFrame::OnOptions);
+    AddCommand(ID_APP_ABOUT, "&About Quorvane...",
+               "Display program information, version number and copyright\nAbout",
+               &CMainFrame::OnAppAbout);
+
+    Action(ID_CONNECT)->setIcon(MakeToolbarIcon(ToolbarImage::Connect));
+    Action(ID_DISCONNECT)->setIcon(MakeToolbarIcon(ToolbarImage::Disconnect));
+    Action(ID_EXECUTE_PROCEDURE)->setIcon(MakeToolbarIcon(ToolbarImage::ExecuteProcedure));
+    Action(ID_GENERATE_CLASS)->setIcon(MakeToolbarIcon(ToolbarImage::GenerateClass));
+    Action(ID_FILE_PRINT)->setIcon(MakeToolbarIcon(ToolbarImage::Print));
+    Action(ID_REFRESH)->setIcon(MakeToolbarIcon(ToolbarImage::Refresh));
+    Action(ID_APP_ABOUT)->setIcon(MakeToolbarIcon(ToolbarImage::About));
+}
+
+void CMainFrame::CreateMenus()
+{
+    QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
+    file->addAction(Action(ID_CONNECT));
+    file->addAction(Action(ID_DISCONNECT));
+    file->addSeparator();
+    file->addAction(Action(ID_EXECUTE_PROCEDURE));
+    file->addAction(Action(ID_GENERATE_CLASS));
+    file->addSeparator();
+    file->addAction(Action(ID_FILE_PRINT));
+    file->addAction(Action(ID_FILE_PRINT_PREVIEW));
+    file->addAction(Action(ID_FILE_PRINT_SETUP));
+    file->addSeparator();
+    file->addAction(Action(ID_APP_EXIT));
+    QMenu* view = menuBar()->addMenu(QStringLiteral("&View"));
+    view->addAction(Action(ID_VIEW_TOOLBAR));
+    view->addAction(Action(ID_VIEW_STATUS_BAR));
+    view->addSeparator();
+    view->addAction(Action(ID_REFRESH));
+    QMenu* tools = menuBar()->addMenu(QStringLiteral("&Tools"));
+    tools->addAction(Action(ID_OPTIONS));
+    QMenu* help = menuBar()->addMenu(QStringLiteral("&Help"));
+    help->addAction(Action(ID_APP_ABOUT));
+    // Icons belong to the toolbar; the menus show texts only.
+    for (QMenu* menu : {file, view, tools, help})
+        for (QAction* action : menu->actions())
+            action->setIconVisibleInMenu(false);
+}
+
+void CMainFrame::CreateToolBar()
+{
+    m_wndToolBar = new QToolBar(QStringLiteral("Toolbar"), this);
+    m_wndToolBar->setObjectName(QStringLiteral("toolBar"));
+    m_wndToolBar->setIconSize(QSize(kToolbarImageWidth, kToolbarImageHeight));
+    m_wndToolBar->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    m_wndToolBar->setAllowedAreas(Qt::AllToolBarAreas);
+    m_wndToolBar->addAction(Action(ID_CONNECT));
+    m_wndToolBar->addAction(Action(ID_DISCONNECT));
+    m_wndToolBar->addSeparator();
+    m_wndToolBar->addAction(Action(ID_EXECUTE_PROCEDURE));
+    m_wndToolBar->addAction(Action(ID_GENERATE_CLASS));
+    m_wndToolBar->addSeparator();
+    m_wndToolBar->addAction(Action(ID_FILE_PRINT));
+    m_wndToolBar->addSeparator();
+    m_wndToolBar->addAction(Action(ID_REFRESH));
+    m_wndToolBar->addSeparator();
+    m_wndToolBar->addAction(Action(ID_APP_ABOUT));
+    addToolBar(Qt::TopToolBarArea, m_wndToolBar);
+
+    QAction* toggle = Action(ID_VIEW_TOOLBAR);
+    connect(toggle, &QAction::toggled, m_wndToolBar, &QWidget::setVisible);
+    connect(m_wndToolBar, &QToolBar::visibilityChanged, toggle, &QAction::setChecked);
+}
+
+void CMainFrame::CreateStatusBar()
+{
+    m_wndStatusBar = statusBar();
+    m_wndStatusBar->setObjectName(QStringLiteral("statusBar"));
+    m_pMessagePane = new QLabel(QString::fromLatin1(kReadyText), m_wndStatusBar);
+    m_pMessagePane->setObjectName(QStringLiteral("messagePane"));
+    m_wndStatusBar->addWidget(m_pMessagePane, 1);
+    m_pProcedurePane = new QLabel(m_wndStatusBar);
+    m_pProcedurePane->setObjectName(QString::number(ID_INDICATOR_PROCEDURE));
+    m_pProcedurePane->setContentsMargins(0, 0, 0, 0);
+    m_pProcedurePane->setIndent(0);
+    m_pProcedurePane->setMargin(0);
+    m_wndStatusBar->addPermanentWidget(m_pProcedurePane);
+    for (const char* indicator : {"CAP", "NUM", "SCRL"})
+        m_wndStatusBar->addPermanentWidget(MakeIndicator(m_wndStatusBar, indicator));
+
+    QAction* toggle = Action(ID_VIEW_STATUS_BAR);
+    connect(toggle, &QAction::toggled, m_wndStatusBar, &QWidget::setVisible);
+}
+
+void CMainFrame::CreateAccelerators()
+{
+    // Accelerator table 128: exactly these six keys. A key reaches its
+    // command only while the command is enabled.
+    const std::pair<QKeySequence, int> table[] = {
+        {QKeySequence(Qt::ALT | Qt::Key_A), ID_REFRESH},
+        {QKeySequence(Qt::CTRL | Qt::Key_P), ID_FILE_PRINT},
+        {QKeySequence(Qt::CTRL | Qt::Key_T), ID_CONNECT},
+        {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_T), ID_DISCONNECT},
+        {QKeySequence(Qt::Key_F1), ID_APP_ABOUT},
+        {QKeySequence(Qt::ALT | Qt::Key_X), ID_EXECUTE_PROCEDURE},
+    };
+    for (const auto& [keys, id] : table) {
+        auto* shortcut = new QShortcut(keys, this);
+        shortcut->setObjectName(keys.toString());
+        QAction* action = Action(id);
+        connect(shortcut, &QShortcut::activated, this, [this, action] {
+            UpdateCommandUI();
+            if (action->isEnabled())
+                action->trigger();
+        });
+    }
+}
+
+void CMainFrame::OnCreateClient()
+{
+    m_wndSplitterMain = new QSplitter(Qt::Vertical, this);
+    m_wndSplitterMain->setObjectName(QStringLiteral("splitterMain"));
+    m_wndSplitterTop = new QSplitter(Qt::Horizontal, m_wndSplitterMain);
+    m_wndSplitterTop->setObjectName(QStringLiteral("splitterTop"));
+    m_pProcedureList = new CVexoListView(m_wndSplitterTop);
+    m_pReadMe = new CReadMeEdit(m_wndSplitterTop);
+    m_pResultSet = new CVexoResultSetView(m_wndSplitterMain);
+    m_wndSplitterTop->addWidget(m_pProcedureList);
+    m_wndSplitterTop->addWidget(m_pReadMe);
+    m_wndSplitterMain->addWidget(m_wndSplitterTop);
+    m_wndSplitterMain->addWidget(m_pResultSet);
+    setCentralWidget(m_wndSplitterMain);
+
+    m_pProcedureList->SetDocument(&m_document);
+    m_pResultSet->SetDocument(&m_document);
+
+    ProcedureListModel* list = m_pProcedureList->Model();
+    connect(list, &QAbstractItemModel::modelReset, this, &CMainFrame::UpdateCommandUI);
+    connect(list, &QAbstractItemModel::rowsInserted, this, &CMainFrame::UpdateCommandUI);
+    connect(list, &QAbstractItemModel::rowsRemoved, this, &CMainFrame::UpdateCommandUI);
+    connect(m_pResultSet, &CVexoResultSetView::summaryChanged, this,
+            &CMainFrame::OnUpdateProcedurePane);
+
+    const QRect outer = frameGeometry();
+    ApplyProportions(outer.width(), outer.height());
+    m_pProcedureList->setFocus(Qt::OtherFocusReason);
+    m_bPanesCreated = true;
+}
+
+void CMainFrame::ApplyProportions(int width, int height)
+{
+    const int top = std::max(0, 4 * height / 9);
+    const int left = std::max(0, width / 2);
+    const int mainTotal = std::max(0, m_wndSplitterMain->height() - m_wndSplitterMain->handleWidth());
+    const int topTotal = std::max(0, m_wndSplitterTop->width() - m_wndSplitterTop->handleWidth());
+    m_wndSplitterMain->setSizes({top, std::max(0, mainTotal - top)});
+    m_wndSplitterTop->setSizes({left, std::max(0, topTotal - left)});
+}
+
+void CMainFrame::resizeEvent(QResizeEvent* event)
+{
+    // The main window's layout has already given the splitters their new
+    // size; the proportions are put back on top of it, whatever the user
+    // dragged.
+    QMainWindow::resizeEvent(event);
+    if (m_bPanesCreated) {
+        const QRect outer = frameGeometry();
+        ApplyProportions(outer.width(), outer.height());
+    }
+}
+
+void CMainFrame::RestoreWindowPlacement(unsigned nCmdShow)
+{
+    std::optional<WindowPlacement> placement = ReadWindowPlacement(m_services.settings);
+    if (!placement) {
+        ShowCentred(*this);
+        if (nCmdShow == kShowMaximized)
+            showMaximized();
+    } else {
+        if (nCmdShow != kShowNormal)
+            placement->showCmd = nCmdShow;
+        ApplyWindowPlacement(*this, *placement);
+    }
+    repaint();
+}
+
+void CMainFrame::InitialUpdateFrame()
+{
+    if (m_pProcedureList)
+        m_pProcedureList->OnInitialUpdate();
+    if (m_pResultSet)
+        m_pResultSet->OnInitialUpdate();
+    if (m_pReadMe)
+        m_pReadMe->LoadReadme(m_services.user);
+}
+
+bool CMainFrame::OnClose()
+{
+    if (std::optional<WindowPlacement> placement = CaptureWindowPlacement(*this))
+        WriteWindowPlacement(m_services.settings, *placement);
+    return true;
+}
+
+void CMainFrame::closeEvent(QCloseEvent* event)
+{
+    OnClose();
+    event->accept();
+}
+
+QAction* CMainFrame::Action(int id) const
+{
+    const auto found = m_actions.find(id);
+    return found == m_actions.end() ? nullptr : found->second;
+}
+
+bool CMainFrame::IsSqlServerKind() const
+{
+    return ::IsSqlServerKind(m_strDBMSName);
+}
+
+bool CMainFrame::IsAnywhereKind() const
+{
+    return ::IsAnywhereKind(m_strDBMSName);
+}
+
+void CMainFrame::UpdateCommandUI()
+{
+    if (m_bUpdatingCommandUI)
+        return;
+    m_bUpdatingCommandUI = true;
+    const bool connected = m_document.IsConnected();
+    Action(ID_CONNECT)->setEnabled(!connected);
+    for (int id : {ID_DISCONNECT, ID_REFRESH, ID_OPTIONS})
+        Action(id)->setEnabled(connected);
+    if (m_pProcedureList) {
+        const bool listed = m_pProcedureList->GetItemCount() > 0;
+        Action(ID_EXECUTE_PROCEDURE)->setEnabled(IsSqlServerKind() && listed);
+        Action(ID_GENERATE_CLASS)->setEnabled(listed);
+    }
+    Action(ID_VIEW_STATUS_BAR)->setChecked(!m_wndStatusBar->isHidden());
+    OnUpdateProcedurePane();
+    m_bUpdatingCommandUI = false;
+}
+
+void CMainFrame::OnUpdateProcedurePane()
+{
+    if (!m_pResultSet)
+        return;
+    ProcedureColumnTable& table = m_pResultSet->Table();
+    if (m_pProcedureList && m_pProcedureList->GetItemCount() == 0 &&
+        table.StatusText() != kInitialStatusText)
+        table.SetInitialStatusText();
+    SetProcedurePaneText(table.StatusText());
+}
+
+void CMainFrame::SetProcedurePaneText(const std::string& text)
+{
+    const QString pane = QString::fromStdString(text);
+    if (m_pProcedurePane->text() == pane)
+        return;
+    m_pProcedurePane->setFixedWidth(QFontMetrics(m_pProcedurePane->font()).horizontalAdvance(pane));
+    m_pProcedurePane->setText(pane);
+}

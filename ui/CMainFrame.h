@@ -1,0 +1,129 @@
+#pragma once
+// The program's only top-level window: menu, toolbar and status bar, three
+// panes in two nested splitters (procedure list top left, read-me top
+// right, result set below), the connection-related state, and the commands
+// with the rules that enable them. The frame assembles; the work is done by
+// the views, the dialogs and the database layer.
+
+#include "FrameServices.h"
+
+#include <QMainWindow>
+
+#include <map>
+#include <string>
+
+class CReadMeEdit;
+class CVexoDoc;
+class CVexoListView;
+class CVexoResultSetView;
+class QAction;
+class QLabel;
+class QSplitter;
+class QStatusBar;
+class QToolBar;
+
+class CMainFrame : public QMainWindow {
+    Q_OBJECT
+public:
+    // Command ids of menu 128, the toolbar and the accelerators.
+    enum CommandId : int {
+        ID_GENERATE_CLASS = 32772,
+        ID_REFRESH = 32773,
+        ID_OPTIONS = 32780,
+        ID_CONNECT = 32781,
+        ID_DISCONNECT = 32783,
+        ID_EXECUTE_PROCEDURE = 32804,
+        ID_FILE_PRINT_SETUP = 57606,
+        ID_FILE_PRINT = 57607,
+        ID_FILE_PRINT_PREVIEW = 57609,
+        ID_APP_ABOUT = 57664,
+        ID_APP_EXIT = 57665,
+        ID_VIEW_TOOLBAR = 59392,
+        ID_VIEW_STATUS_BAR = 59393,
+    };
+    // Status-bar pane of the procedure information.
+    static constexpr int ID_INDICATOR_PROCEDURE = 102;
+
+    CMainFrame(CVexoDoc& document, const FrameServices& services, QWidget* parent = nullptr);
+    ~CMainFrame() override;
+
+    // Start-up: the saved placement (or a centred window), shown at once.
+    void RestoreWindowPlacement(unsigned nCmdShow);
+    // The views' first update once the window has its size: column widths
+    // and the read-me text.
+    void InitialUpdateFrame();
+
+    // Panes; null when the pane does not exist.
+    CVexoListView* GetProcedureListView() const { return m_pProcedureList; }
+    CReadMeEdit* GetReadMeView() const { return m_pReadMe; }
+    CVexoResultSetView* GetResultSetView() const { return m_pResultSet; }
+
+    // Server identification of the current (or last) connection.
+    bool IsSqlServerKind() const;
+    bool IsAnywhereKind() const;
+    bool IsSupportedServer();
+
+    // Commands.
+    void OnConnect();
+    void OnDisconnect();
+    void OnRefresh();
+    void OnExecuteProcedure();
+    void OnGenerateClass();
+    void OnOptions();
+    void OnFilePrint();
+    void OnFilePrintPreview();
+    void OnFilePrintSetup();
+    void OnAppAbout();
+
+    // Re-evaluates every enabling rule and the procedure pane.
+    void UpdateCommandUI();
+    void OnUpdateProcedurePane();
+
+    QAction* Action(int id) const;
+    QLabel* ProcedurePane() const { return m_pProcedurePane; }
+    QSplitter* MainSplitter() const { return m_wndSplitterMain; }
+    QSplitter* TopSplitter() const { return m_wndSplitterTop; }
+    QToolBar* ToolBar() const { return m_wndToolBar; }
+    CVexoDoc& GetDocument() const { return m_document; }
+    ISettingsStore& Settings() const { return m_services.settings; }
+    IUserInteraction& User() const { return m_services.user; }
+
+    QSplitter* m_wndSplitterMain = nullptr;
+    QSplitter* m_wndSplitterTop = nullptr;
+    bool m_bRefreshing = false;
+    std::string m_strDBMSName;
+    const std::string m_strSqlServer;
+    const std::string m_strMsSqlServer;
+    const std::string m_strSqlAnywhere;
+    const std::string m_strAdaptiveServerAnywhere;
+    bool m_bPanesCreated = false;
+    QStatusBar* m_wndStatusBar = nullptr;
+    QToolBar* m_wndToolBar = nullptr;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void OnCreate();
+    void CreateActions();
+    void CreateMenus();
+    void CreateToolBar();
+    void CreateStatusBar();
+    void CreateAccelerators();
+    void OnCreateClient();
+    void ApplyProportions(int width, int height);
+    void SetProcedurePaneText(const std::string& text);
+    bool OnClose();
+    QAction* AddCommand(int id, const char* menuText, const char* prompt, void (CMainFrame::*handler)());
+
+    CVexoDoc& m_document;
+    FrameServices m_services;
+    std::map<int, QAction*> m_actions;
+    CVexoListView* m_pProcedureList = nullptr;
+    CReadMeEdit* m_pReadMe = nullptr;
+    CVexoResultSetView* m_pResultSet = nullptr;
+    QLabel* m_pMessagePane = nullptr;
+    QLabel* m_pProcedurePane = nullptr;
+    bool m_bUpdatingCommandUI = false;
+};

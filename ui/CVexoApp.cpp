@@ -1,0 +1,68 @@
+#include "CVexoApp.h"
+
+#include "CConnectionDlg.h"
+#include "CMainFrame.h"
+#include "CVexoDoc.h"
+#include "DialogRunner.h"
+#include "FolderBrowser.h"
+#include "QtSettingsStore.h"
+#include "QtUserInteraction.h"
+#include "Settings.h"
+#include "WaitCursor.h"
+#include "WindowPlacement.h"
+
+#include <QApplication>
+
+CVexoApp theApp;
+
+CVexoApp::CVexoApp()
+    : m_strSettingsSection(settings::kSection), m_strProjectDirKey(settings::kProjectDirKey),
+      m_strRfxDateKey(settings::RfxDate.key), m_strRfxTimeKey(settings::RfxTime.key),
+      m_strRfxTimeStampKey(settings::RfxTimeStamp.key),
+      m_strInitialDirKey(settings::InitialDir.key), m_strShowSPKey(settings::ShowSP.key)
+{
+}
+
+CVexoApp::~CVexoApp() = default;
+
+bool CVexoApp::InitInstance(const FrameServices& services)
+{
+    {
+        WaitCursor wait;
+        m_pDocument = std::make_unique<CVexoDoc>();
+        m_pMainWnd = std::make_unique<CMainFrame>(*m_pDocument, services);
+        m_pMainWnd->RestoreWindowPlacement(kShowNormal);
+        m_pMainWnd->InitialUpdateFrame();
+    }
+    // The connection dialog is the first thing the user sees.
+    m_pMainWnd->OnConnect();
+    return true;
+}
+
+void CVexoApp::ExitInstance()
+{
+    m_pMainWnd.reset();
+    m_pDocument.reset();
+}
+
+int CVexoApp::Run(int argc, char** argv)
+{
+    QApplication application(argc, argv);
+    QApplication::setApplicationName(QString::fromLatin1(kApplicationTitle));
+    QApplication::setOrganizationName(QStringLiteral("Brindlecote"));
+
+    QtSettingsStore settings;
+    QtUserInteraction user;
+    ModalDialogRunner dialogs;
+    DialogConnectionPrompt prompt(dialogs, settings);
+    CFolderBrowser folderBrowser;
+    const FrameServices services{settings, user, prompt, dialogs, folderBrowser};
+
+    user.SetOwner(nullptr);
+    if (!InitInstance(services))
+        return 1;
+    user.SetOwner(m_pMainWnd.get());
+    const int code = QApplication::exec();
+    ExitInstance();
+    return code;
+}

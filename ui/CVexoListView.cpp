@@ -1,0 +1,215 @@
+#include "CVexoListView.h"
+
+#include "CMainFrame.h"
+#include "CVexoResultSetView.h"
+#include "ProcedureCatalog.h"
+#include "ProcedureListModel.h"
+#include "WaitCursor.h"
+
+#include <QContextMenuEvent>
+#include <QCursor>
+#include <QHeaderView>
+#include <QMenu>
+#include <QMouseEvent>
+
+CVexoListView::CVexoListView(QWidget* parent) : CListViewEx(parent)
+{
+    setObjectName(QStringLiteral("procedureList"));
+    m_pModel = new ProcedureListModel(this);
+    setModel(m_pModel);
+    header()->setStretchLastSection(false);
+    header()->setSectionsClickable(true);
+    header()->setSortIndicatorShown(false);
+    connect(header(), &QHeaderView::sectionClicked, this, &CVexoListView::OnColumnClick);
+    connect(selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            [this](const QItemSelection& selected, const QItemSelection&) {
+                if (!selected.indexes().isEmpty())
+                    OnItemChanged(selected.indexes().first().row());
+            });
+}
+
+CVexoListView::~CVexoListView() = default;
+
+CMainFrame* CVexoListView::MainFrame() const
+{
+    return qobject_cast<CMainFrame*>(window());
+}
+
+void CVexoListView::OnInitialUpdate()
+{
+    setColumnWidth(0, viewport()->width());
+}
+
+int CVexoListView::GetItemCount() const
+{
+    return m_pModel->rowCount();
+}
+
+std::string CVexoListView::GetItemText(int row) const
+{
+    return m_pModel->Text(row);
+}
+
+void CVexoListView::DeleteAllItems()
+{
+    m_pModel->DeleteAllItems();
+}
+
+void CVexoListView::InsertItem(int row, const std::string& text)
+{
+    m_pModel->InsertItem(row, text);
+}
+
+void CVexoListView::SelectRow(int row, bool focused)
+{
+    const QModelIndex index = m_pModel->index(row, 0);
+    if (!index.isValid())
+        return; // no row, or the "every row" index -1 of a single-selection list
+    const auto flags = QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows;
+    if (focused)
+        selectionModel()->setCurrentIndex(index, flags);
+    else if (!selectionModel()->isRowSelected(row, QModelIndex()))
+        selectionModel()->select(index, flags);
+}
+
+void CVexoListView::SetItemSelected(int row)
+{
+    SelectRow(row, false);
+}
+
+void CVexoListView::SetItemSelectedFocused(int row)
+{
+    SelectRow(row, true);
+}
+
+void CVexoListView::EnsureVisible(int row)
+{
+    const QModelIndex index = m_pModel->index(row, 0);
+    if (index.isValid())
+        scrollTo(index, QAbstractItemView::EnsureVisible);
+}
+
+bool CVexoListView::FillProcedureList()
+{
+    WaitCursor wait;
+    setUpdatesEnabled(false);
+    bool result = true;
+    DeleteAllItems();
+    CMainFrame* frame = MainFrame();
+    if (m_pDocument && frame) {
+        ProcedureListing listing = ::FillProcedureList(
+            m_pDocument->m_database, frame->m_strDBMSName, frame->Settings(), frame->User());
+        CVexoResultSetView* resultSet = frame->GetResultSetView();
+        if (!listing.ok) {
+            // Rows read before the failure are not shown.
+            if (resultSet)
+                resultSet->Table().SetInitialStatusText();
+            result = false;
+        } else if (listing.names.empty()) {
+            if (resultSet)
+                resultSet->DeleteAllItems();
+        } else {
+            m_pModel->SetItems(std::move(listing.names));
+            const int row =
+                SelectionAfterFill(frame->m_bRefreshing, m_nSelectedItem, GetItemCount());
+            SetItemSelectedFocused(row);
+            if (frame->m_bRefreshing)
+                EnsureVisible(row);
+        }
+    }
+    setUpdatesEnabled(true);
+    return result;
+}
+
+void CVexoListView::OnItemChanged(int row)
+{
+    if (m_bSorting)
+        return; // a sort moves the selection, it does not change it
+    m_nSelectedItem = row;
+    if (m_pDocument)
+        m_pDocument->UpdateAllViews(this, 0);
+}
+
+void CVexoListView::focusInEvent(QFocusEvent* event)
+{
+    CListViewEx::focusInEvent(event);
+    SetItemSelectedFocused(m_nSelectedItem);
+    viewport()->update();
+}
+
+void CVexoListView::focusOutEvent(QFocusEvent* event)
+{
+    CListViewEx::focusOutEvent(event);
+    SetItemSelected(m_nSelectedItem);
+    viewport()->update();
+}
+
+void CVexoListView::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    CListViewEx::mouseDoubleClickEvent(event);
+    if (event->button() == Qt::LeftButton)
+        OnDblClk();
+}
+
+void CVexoListView::contextMenuEvent(QContextMenuEvent* event)
+{
+    event->accept();
+    OnRClick();
+}
+
+void CVexoListView::OnDblClk()
+{
+    WaitCursor wait;
+    CMainFrame* frame = MainFrame();
+    if (frame && frame->IsSqlServerKind())
+        frame->OnExecuteProcedure();
+}
+
+std::unique_ptr<QMenu> CVexoListView::CreateContextMenu()
+{
+    if (GetItemCount() == 0)
+        return nullptr;
+    auto menu = std::make_unique<QMenu>(QStringLiteral("&VexoListVw"), this);
+    QAction* execute = menu->addAction(QStringLiteral("&Execute Procedure"));
+    QAction* generate = menu->addAction(QStringLiteral("&Generate Class..."));
+    connect(execute, &QAction::triggered, this, &CVexoListView::OnExecuteProcedure);
+    connect(generate, &QAction::triggered, this, &CVexoListView::OnGenerateClass);
+    CMainFrame* frame = MainFrame();
+    if (frame && frame->IsAnywhereKind())
+        execute->setEnabled(false);
+    return menu;
+}
+
+void CVexoListView::OnRClick()
+{
+    std::unique_ptr<QMenu> menu = CreateContextMenu();
+    if (menu)
+        menu->exec(QCursor::pos());
+}
+
+void CVexoListView::OnExecuteProcedure()
+{
+    WaitCursor wait;
+    if (CMainFrame* frame = MainFrame())
+        frame->OnExecuteProcedure();
+}
+
+void CVexoListView::OnGenerateClass()
+{
+    WaitCursor wait;
+    if (CMainFrame* frame = MainFrame())
+        frame->OnGenerateClass();
+}
+
+void CVexoListView::OnColumnClick(int column)
+{
+    WaitCursor wait;
+    if (column != 0)
+        return;
+    m_bSortAscending = !m_bSortAscending;
+    m_bSorting = true;
+    m_pModel->SortRows(m_bSortAscending);
+    m_bSorting = false;
+    const QModelIndexList selected = selectionModel()->selectedRows();
+    m_nSelectedItem = selected.isEmpty() ? -1 : selected.first().row();
+}

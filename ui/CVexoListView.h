@@ -1,0 +1,70 @@
+#pragma once
+// The top-left pane: the stored procedures of the connected database in one
+// column. Selecting a row makes the result-set view show that procedure;
+// double-click and the context menu run Execute Procedure and Generate
+// Class; a click on the header sorts the rows.
+
+#include "CListViewEx.h"
+#include "CVexoDoc.h"
+
+#include <memory>
+#include <string>
+
+class CMainFrame;
+class ProcedureListModel;
+class QMenu;
+
+class CVexoListView : public CListViewEx, public CVexoView {
+    Q_OBJECT
+public:
+    explicit CVexoListView(QWidget* parent = nullptr);
+    ~CVexoListView() override;
+
+    // One column "Procedure Name" as wide as the client area.
+    void OnInitialUpdate();
+    void OnUpdate(CVexoView*, long) override {}
+
+    // Empties the list and fills it for the current server kind; false after
+    // a failure that has been shown (the list is then empty).
+    bool FillProcedureList();
+
+    // List operations.
+    int GetItemCount() const;
+    // Column 0 of a row; empty for a row that does not exist.
+    std::string GetItemText(int row) const;
+    void DeleteAllItems();
+    void InsertItem(int row, const std::string& text);
+    void SetItemSelected(int row);
+    void SetItemSelectedFocused(int row);
+    void EnsureVisible(int row);
+    // The procedure the other panes and the generator work on: column 0 of
+    // the remembered row.
+    std::string ListedProcedureName() const { return GetItemText(m_nSelectedItem); }
+    ProcedureListModel* Model() const { return m_pModel; }
+
+    // Handlers.
+    void OnColumnClick(int column);
+    void OnDblClk();
+    // The popup of the context menu, or null when the list has no rows.
+    std::unique_ptr<QMenu> CreateContextMenu();
+    void OnRClick();
+    void OnExecuteProcedure();
+    void OnGenerateClass();
+
+    int m_nSelectedItem = 0;
+    bool m_bSortAscending = true;
+
+protected:
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+
+private:
+    void OnItemChanged(int row);
+    void SelectRow(int row, bool focused);
+    CMainFrame* MainFrame() const;
+
+    ProcedureListModel* m_pModel = nullptr;
+    bool m_bSorting = false;
+};

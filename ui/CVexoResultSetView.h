@@ -1,0 +1,56 @@
+#pragma once
+// The lower pane: the procedure column table of the procedure selected in
+// the procedure list, as a six-column list. It owns the table, refills it
+// from the catalog whenever the procedure list reports a new selection,
+// and runs the trial execution that appends the result columns.
+
+#include "CListViewEx.h"
+#include "CVexoDoc.h"
+#include "ProcedureColumnTable.h"
+
+#include <cstdint>
+
+class CMainFrame;
+class ProcedureColumnModel;
+
+class CVexoResultSetView : public CListViewEx, public CVexoView {
+    Q_OBJECT
+public:
+    explicit CVexoResultSetView(QWidget* parent = nullptr);
+    ~CVexoResultSetView() override;
+
+    // The six columns, each a sixth of the client area's width.
+    void OnInitialUpdate();
+    // Only a selection in the procedure list refills the table.
+    void OnUpdate(CVexoView* sender, long hint) override;
+
+    // Rebuilds the table from the catalog for the listed procedure; false
+    // after a failure that has been shown.
+    bool FillFromCatalog(bool withBindings);
+    // The trial execution; false after a failure that has been shown.
+    bool ExecuteProcedure();
+    // Removes every row, which resets the counters and frees the bindings.
+    void DeleteAllItems() { m_table.RemoveAllRows(); }
+
+    ProcedureColumnTable& Table() { return m_table; }
+    const ProcedureColumnTable& Table() const { return m_table; }
+    ProcedureColumnModel* Model() const { return m_pModel; }
+
+    // The row named by the last change of a row's state; -1 before any.
+    int32_t TrackedItem = -1;
+
+signals:
+    // Counters, procedure name or status text changed.
+    void summaryChanged();
+
+protected:
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+
+private:
+    void RestoreTrackedRow(bool focused);
+    CMainFrame* MainFrame() const;
+
+    ProcedureColumnTable m_table;
+    ProcedureColumnModel* m_pModel = nullptr;
+};

@@ -1,0 +1,180 @@
+// The commands of the main frame: Connect and Disconnect with the server
+// check, Refresh, Execute Procedure, Generate Class, Options, printing and
+// About. Dialogs run through the frame's dialog runner and only return
+// their results; the database work is done here, through the database
+// layer, and by the panes.
+
+#include "CConnectionDlg.h"
+#include "CGenerateClassDlg.h"
+#include "CMainFrame.h"
+#include "COptionsSheet.h"
+#include "CReadMeEdit.h"
+#include "CVexoDoc.h"
+#include "CVexoListView.h"
+#include "CVexoResultSetView.h"
+#include "CDBException.h"
+#include "DialogRunner.h"
+#include "Printing.h"
+#include "QtUserInteraction.h"
+#include "ServerIdentity.h"
+#include "Settings.h"
+#include "WaitCursor.h"
+
+#include <QApplication>
+
+#include <new>
+
+namespace {
+// Clears a flag however the scope is left.
+class FlagScope {
+public:
+    explicit FlagScope(bool& flag) : m_flag(flag) { m_flag = true; }
+    ~FlagScope() { m_flag = false; }
+    FlagScope(const FlagScope&) = delete;
+    FlagScope& operator=(const FlagScope&) = delete;
+
+private:
+    bool& m_flag;
+};
+
+QString WindowTitleFor(const std::string& databaseName)
+{
+    return QString::fromStdString(databaseName) + QStringLiteral(" - ") +
+           QString::fromLatin1(kApplicationTitle);
+}
+} // namespace
+
+void CMainFrame::OnConnect()
+{
+    CDatabase& database = m_document.m_database;
+    database.SetLoginTimeout(0);
+    // The dialog is the user's; the wait cursor starts once it is answered.
+    std::optional<ConnectionChoice> choice = m_services.connectionPrompt.Ask(this);
+    if (!choice)
+        return;
+    WaitCursor wait;
+    try {
+        const bool opened = database.OpenEx(choice->connectString);
+        std::fill(choice->connectString.begin(), choice->connectString.end(), '\0');
+        if (!opened)
+            return;
+    } catch (const CDBException& e) {
+        m_services.user.ShowMessage(e.m_strError, MessageIcon::Exclamation);
+        UpdateCommandUI();
+        return;
+    } catch (const std::bad_alloc&) {
+        m_services.user.ShowMessage(kOutOfMemoryText, MessageIcon::Exclamation);
+        UpdateCommandUI();
+        return;
+    }
+    database.SetQueryTimeout(0);
+    if (!IsSupportedServer()) {
+        UpdateCommandUI();
+        return;
+    }
+    if (!choice->dataSourceName.empty())
+        settings::Write(m_services.settings, settings::LastDataSource, choice->dataSourceName);
+
+    m_document.m_strDatabaseName = database.GetDatabaseName();
+    if (!m_document.m_strDatabaseName.empty())
+        setWindowTitle(WindowTitleFor(m_document.m_strDatabaseName));
+    if (m_pProcedureList) {
+        if (!m_pProcedureList->FillProcedureList())
+            m_pProcedureList->DeleteAllItems();
+        else
+            m_pProcedureList->SetItemSelectedFocused(m_pProcedureList->m_nSelectedItem);
+    }
+    UpdateCommandUI();
+}
+
+bool CMainFrame::IsSupportedServer()
+{
+    const ServerCheck check = CheckServer(m_document.m_database);
+    m_strDBMSName = check.dbmsNameUpper;
+    if (check.supported)
+        return true;
+    OnDisconnect();
+    QApplication::beep();
+    m_services.user.ShowMessage(check.message, MessageIcon::None);
+    return false;
+}
+
+void CMainFrame::OnDisconnect()
+{
+    WaitCursor wait;
+    if (!m_document.IsConnected())
+        return;
+    m_document.m_database.Close();
+    setWindowTitle(QString::fromLatin1(kApplicationTitle));
+    if (m_pResultSet)
+        m_pResultSet->DeleteAllItems();
+    if (m_pProcedureList)
+        m_pProcedureList->DeleteAllItems();
+    UpdateCommandUI();
+}
+
+void CMainFrame::OnRefresh()
+{
+    {
+        FlagScope refreshing(m_bRefreshing);
+        WaitCursor wait;
+        if (m_pProcedureList && !m_pProcedureList->FillProcedureList()) {
+            m_pProcedureList->DeleteAllItems();
+            if (m_pResultSet)
+                m_pResultSet->DeleteAllItems();
+        }
+    }
+    UpdateCommandUI();
+}
+
+void CMainFrame::OnExecuteProcedure()
+{
+    WaitCursor wait;
+    if (m_pResultSet)
+        m_pResultSet->ExecuteProcedure();
+    UpdateCommandUI();
+}
+
+void CMainFrame::OnGenerateClass()
+{
+    if (!m_pResultSet)
+        return;
+    const std::string listed =
+        m_pProcedureList ? m_pProcedureList->ListedProcedureName() : std::string();
+    const GenerateClassContext context{m_pResultSet->Table(), listed, m_services.settings,
+                                       m_services.user, m_services.folderBrowser};
+    CGenerateClassDlg dialog(context, this);
+    m_services.dialogs.Exec(dialog);
+}
+
+void CMainFrame::OnOptions()
+{
+    COptionsSheet sheet(m_services.settings, m_strDBMSName, this);
+    if (m_services.dialogs.Exec(sheet) == QDialog::Accepted && m_document.IsConnected())
+        OnRefresh();
+}
+
+// The read-me pane shows the wait cursor itself while it prints; the print
+// and preview dialogs keep the normal one.
+void CMainFrame::OnFilePrint()
+{
+    if (m_pReadMe)
+        m_pReadMe->PrintReadme();
+}
+
+void CMainFrame::OnFilePrintPreview()
+{
+    if (m_pReadMe)
+        m_pReadMe->PreviewReadme();
+}
+
+void CMainFrame::OnFilePrintSetup()
+{
+    ::OnFilePrintSetup(this);
+}
+
+void CMainFrame::OnAppAbout()
+{
+    // Until the About box arrives: the program's name.
+    m_services.user.ShowMessage(kApplicationTitle, MessageIcon::Information);
+}

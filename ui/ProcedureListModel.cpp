@@ -1,0 +1,112 @@
+#include "ProcedureListModel.h"
+
+#include <algorithm>
+#include <numeric>
+
+namespace {
+const std::string kNoText;
+constexpr const char* kHeader = "Procedure Name";
+
+unsigned char Fold(unsigned char c)
+{
+    return (c >= 'A' && c <= 'Z') ? static_cast<unsigned char>(c - 'A' + 'a') : c;
+}
+} // namespace
+
+int CompareNoCase(const std::string& a, const std::string& b)
+{
+    const size_t n = std::min(a.size(), b.size());
+    for (size_t i = 0; i < n; ++i) {
+        const int d = Fold(static_cast<unsigned char>(a[i])) - Fold(static_cast<unsigned char>(b[i]));
+        if (d != 0)
+            return d;
+    }
+    return a.size() < b.size() ? -1 : (a.size() > b.size() ? 1 : 0);
+}
+
+int ProcedureListModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : static_cast<int>(m_names.size());
+}
+
+int ProcedureListModel::columnCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : 1;
+}
+
+QVariant ProcedureListModel::data(const QModelIndex& index, int role) const
+{
+    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
+        return {};
+    if (role == Qt::DisplayRole || role == Qt::ToolTipRole)
+        return QString::fromStdString(m_names[static_cast<size_t>(index.row())]);
+    return {};
+}
+
+QVariant ProcedureListModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation == Qt::Horizontal && section == 0 && role == Qt::DisplayRole)
+        return QString::fromLatin1(kHeader);
+    if (orientation == Qt::Horizontal && section == 0 && role == Qt::TextAlignmentRole)
+        return QVariant::fromValue(Qt::AlignLeft | Qt::AlignVCenter);
+    return QAbstractTableModel::headerData(section, orientation, role);
+}
+
+const std::string& ProcedureListModel::Text(int row) const
+{
+    if (row < 0 || row >= static_cast<int>(m_names.size()))
+        return kNoText;
+    return m_names[static_cast<size_t>(row)];
+}
+
+void ProcedureListModel::DeleteAllItems()
+{
+    if (m_names.empty())
+        return;
+    beginResetModel();
+    m_names.clear();
+    endResetModel();
+}
+
+void ProcedureListModel::InsertItem(int row, const std::string& text)
+{
+    const int at = (row < 0 || row > rowCount()) ? rowCount() : row;
+    beginInsertRows(QModelIndex(), at, at);
+    m_names.insert(m_names.begin() + at, text);
+    endInsertRows();
+}
+
+void ProcedureListModel::SetItems(std::vector<std::string> names)
+{
+    beginResetModel();
+    m_names = std::move(names);
+    endResetModel();
+}
+
+void ProcedureListModel::SortRows(bool ascending)
+{
+    if (m_names.size() < 2)
+        return;
+    emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+    std::vector<size_t> order(m_names.size());
+    std::iota(order.begin(), order.end(), size_t{0});
+    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
+        const int c = CompareNoCase(m_names[a], m_names[b]);
+        return ascending ? c < 0 : c > 0;
+    });
+    std::vector<std::string> sorted;
+    sorted.reserve(m_names.size());
+    std::vector<int> newRowOf(m_names.size());
+    for (size_t newRow = 0; newRow < order.size(); ++newRow) {
+        sorted.push_back(std::move(m_names[order[newRow]]));
+        newRowOf[order[newRow]] = static_cast<int>(newRow);
+    }
+    m_names = std::move(sorted);
+    const QModelIndexList before = persistentIndexList();
+    QModelIndexList after;
+    after.reserve(before.size());
+    for (const QModelIndex& index : before)
+        after.append(this->index(newRowOf[static_cast<size_t>(index.row())], index.column()));
+    changePersistentIndexList(before, after);
+    emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+}

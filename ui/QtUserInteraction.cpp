@@ -1,0 +1,43 @@
+#include "QtUserInteraction.h"
+
+#include <QApplication>
+#include <QMessageBox>
+
+namespace {
+QMessageBox::Icon ToQtIcon(MessageIcon icon)
+{
+    switch (icon) {
+    case MessageIcon::Exclamation:
+        return QMessageBox::Warning;
+    case MessageIcon::Information:
+        return QMessageBox::Information;
+    case MessageIcon::Question:
+        return QMessageBox::Question;
+    case MessageIcon::None:
+        break;
+    }
+    return QMessageBox::NoIcon;
+}
+} // namespace
+
+QWidget* QtUserInteraction::Owner() const
+{
+    if (QWidget* modal = QApplication::activeModalWidget())
+        return modal;
+    return m_owner.data();
+}
+
+bool QtUserInteraction::AskYesNo(const std::string& text)
+{
+    QMessageBox box(QMessageBox::NoIcon, QString::fromLatin1(kApplicationTitle),
+                    QString::fromStdString(text), QMessageBox::Yes | QMessageBox::No, Owner());
+    box.setDefaultButton(QMessageBox::Yes);
+    return box.exec() == QMessageBox::Yes;
+}
+
+void QtUserInteraction::ShowMessage(const std::string& text, MessageIcon icon)
+{
+    QMessageBox box(ToQtIcon(icon), QString::fromLatin1(kApplicationTitle),
+                    QString::fromStdString(text), QMessageBox::Ok, Owner());
+    box.exec();
+}

@@ -1,0 +1,28 @@
+# The main window: application object, document, main frame, the two list
+# panes with their models, the connection and Generate Class dialogs; and
+# the program itself.
+find_package(Qt6 REQUIRED COMPONENTS Widgets)
+add_library(quorvane_window STATIC
+  CConnectionDlg.cpp
+  CGenerateClassDlg.cpp
+  CMainFrame.cpp
+  CVexoApp.cpp
+  CVexoDoc.cpp
+  CVexoListView.cpp
+  CVexoResultSetView.cpp
+  FolderBrowser.cpp
+  MainFrameCommands.cpp
+  ProcedureColumnModel.cpp
+  ProcedureListModel.cpp
+  QtUserInteraction.cpp
+  ToolbarIcons.cpp
+  WindowPlacement.cpp
+)
+target_include_directories(quorvane_window PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
+target_link_libraries(quorvane_window PUBLIC quorvane_widgets quorvane_generator quorvane_db
+                      quorvane_settings Qt6::Widgets)
+quorvane_warnings(quorvane_window)
+
+add_executable(quorvane main.cpp)
+target_link_libraries(quorvane PRIVATE quorvane_window)
+quorvane_warnings(quorvane)
