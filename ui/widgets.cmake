@@ -2,9 +2,12 @@
 # view, the options sheet and the About box.
 find_package(Qt6 REQUIRED COMPONENTS Widgets PrintSupport)
 add_library(quorvane_widgets STATIC
+  CAboutBox.cpp
+  CLinkLabel.cpp
   CListViewEx.cpp
   COptionsSheet.cpp
   CReadMeEdit.cpp
+  GlobeFrames.cpp
   Printing.cpp
   TextFitting.cpp
 )

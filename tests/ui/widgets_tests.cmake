@@ -2,6 +2,7 @@
 find_package(Qt6 REQUIRED COMPONENTS Widgets PrintSupport Test)
 add_executable(widgets_tests
   WidgetsTestMain.cpp
+  AboutBoxTest.cpp
   ListViewExTest.cpp
   OptionsSheetTest.cpp
   ReadMeEditTest.cpp
@@ -11,3 +12,9 @@ target_link_libraries(widgets_tests PRIVATE quorvane_widgets Qt6::Test GTest::gt
 target_include_directories(widgets_tests PRIVATE ${CMAKE_SOURCE_DIR}/tests/db)
 quorvane_warnings(widgets_tests)
 gtest_discover_tests(widgets_tests PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+
+# The About box on a live connection: needs the MariaDB test bed.
+add_executable(widgets_db_tests WidgetsTestMain.cpp AboutBoxDbTest.cpp)
+target_link_libraries(widgets_db_tests PRIVATE quorvane_widgets GTest::gtest)
+quorvane_warnings(widgets_db_tests)
+quorvane_testbed_gtests(widgets_db_tests)
