@@ -18,3 +18,8 @@ add_executable(widgets_db_tests WidgetsTestMain.cpp AboutBoxDbTest.cpp)
 target_link_libraries(widgets_db_tests PRIVATE quorvane_widgets GTest::gtest)
 quorvane_warnings(widgets_db_tests)
 quorvane_testbed_gtests(widgets_db_tests)
+
+# Not a test: saves pictures of the widgets (scripts/screenshot-widgets.sh).
+add_executable(widget_screenshots WidgetScreenshots.cpp)
+target_link_libraries(widget_screenshots PRIVATE quorvane_widgets Qt6::Test)
+quorvane_warnings(widget_screenshots)
