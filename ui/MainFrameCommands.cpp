@@ -4,6 +4,7 @@
 // their results; the database work is done here, through the database
 // layer, and by the panes.
 
+#include "CAboutBox.h"
 #include "CConnectionDlg.h"
 #include "CGenerateClassDlg.h"
 #include "CMainFrame.h"
@@ -175,6 +176,7 @@ void CMainFrame::OnFilePrintSetup()
 
 void CMainFrame::OnAppAbout()
 {
-    // Until the About box arrives: the program's name.
-    m_services.user.ShowMessage(kApplicationTitle, MessageIcon::Information);
+    CAboutBox about(m_document.IsConnected() ? &m_document.m_database : nullptr,
+                    m_services.settings, this);
+    m_services.dialogs.Exec(about);
 }

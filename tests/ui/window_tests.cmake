@@ -9,9 +9,19 @@ quorvane_warnings(window_test_support)
 add_executable(window_tests
   WidgetsTestMain.cpp
   GenerateClassDlgTest.cpp
+  MainFrameTest.cpp
   WindowModelsTest.cpp
   WindowPlacementTest.cpp
 )
 target_link_libraries(window_tests PRIVATE window_test_support)
 quorvane_warnings(window_tests)
 gtest_discover_tests(window_tests PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+
+add_executable(window_road_tests
+  WidgetsTestMain.cpp
+  WindowRoadTest.cpp
+)
+target_link_libraries(window_road_tests PRIVATE window_test_support)
+add_dependencies(window_road_tests quorvane_relabel)
+quorvane_warnings(window_road_tests)
+quorvane_testbed_gtests(window_road_tests)

@@ -1,0 +1,171 @@
+// The main frame without a connection: menus, toolbar, accelerators, the
+// enabling rules while disconnected, the status bar and the splitter
+// proportions.
+
+#include "CMainFrame.h"
+#include "CVexoListView.h"
+#include "CVexoResultSetView.h"
+#include "ProcedureColumnTable.h"
+#include "WindowTestSupport.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QMenuBar>
+#include <QShortcut>
+#include <QSplitter>
+#include <QStatusBar>
+#include <QTest>
+#include <QToolBar>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using Ids = std::vector<int>;
+constexpr int kSeparator = 0;
+
+int IdOf(const QAction* action)
+{
+    return action->isSeparator() ? kSeparator : action->objectName().toInt();
+}
+
+Ids IdsOf(const QList<QAction*>& actions)
+{
+    Ids ids;
+    for (const QAction* action : actions)
+        ids.push_back(IdOf(action));
+    return ids;
+}
+
+TEST(MainFrameLayout, MenuHoldsFourPopupsWithTheirItemsInOrder)
+{
+    WindowFixture w;
+    const QList<QAction*> popups = w.frame->menuBar()->actions();
+    ASSERT_EQ(popups.size(), 4);
+    const char* titles[] = {"&File", "&View", "&Tools", "&Help"};
+    const Ids items[] = {
+        {CMainFrame::ID_CONNECT, CMainFrame::ID_DISCONNECT, kSeparator,
+         CMainFrame::ID_EXECUTE_PROCEDURE, CMainFrame::ID_GENERATE_CLASS, kSeparator,
+         CMainFrame::ID_FILE_PRINT, CMainFrame::ID_FILE_PRINT_PREVIEW,
+         CMainFrame::ID_FILE_PRINT_SETUP, kSeparator, CMainFrame::ID_APP_EXIT},
+        {CMainFrame::ID_VIEW_TOOLBAR, CMainFrame::ID_VIEW_STATUS_BAR, kSeparator,
+         CMainFrame::ID_REFRESH},
+        {CMainFrame::ID_OPTIONS},
+        {CMainFrame::ID_APP_ABOUT}};
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(popups[i]->text(), QString::fromLatin1(titles[i]));
+        EXPECT_EQ(IdsOf(popups[i]->menu()->actions()), items[i]) << titles[i];
+    }
+    const std::pair<int, const char*> texts[] = {
+        {CMainFrame::ID_CONNECT, "&Connect...\tCtrl+T"},
+        {CMainFrame::ID_DISCONNECT, "&Disconnect\tCtrl+Shift+T"},
+        {CMainFrame::ID_EXECUTE_PROCEDURE, "&Execute Procedure\tAlt+X"},
+        {CMainFrame::ID_GENERATE_CLASS, "&Generate Class...\tAlt+Z"},
+        {CMainFrame::ID_FILE_PRINT, "&Print...\tCtrl+P"},
+        {CMainFrame::ID_FILE_PRINT_PREVIEW, "Print Pre&view"},
+        {CMainFrame::ID_FILE_PRINT_SETUP, "P&rint Setup..."},
+        {CMainFrame::ID_APP_EXIT, "E&xit"},
+        {CMainFrame::ID_VIEW_TOOLBAR, "&Toolbar"},
+        {CMainFrame::ID_VIEW_STATUS_BAR, "&Status Bar"},
+        {CMainFrame::ID_REFRESH, "&Refresh"},
+        {CMainFrame::ID_OPTIONS, "&Options..."},
+        {CMainFrame::ID_APP_ABOUT, "&About Quorvane..."}};
+    for (const auto& [id, text] : texts) {
+        EXPECT_EQ(w.frame->Action(id)->text(), QString::fromLatin1(text));
+        EXPECT_TRUE(w.frame->Action(id)->shortcut().isEmpty()) << "keys are the accelerators'";
+    }
+    EXPECT_EQ(w.frame->Action(CMainFrame::ID_CONNECT)->statusTip(),
+              QStringLiteral("Establish a connection"));
+    EXPECT_EQ(w.frame->Action(CMainFrame::ID_CONNECT)->toolTip(),
+              QStringLiteral("Connect (Ctrl+T)"));
+    EXPECT_EQ(w.frame->Action(CMainFrame::ID_FILE_PRINT)->toolTip(),
+              QStringLiteral("Print Readme"));
+}
+
+TEST(MainFrameLayout, ToolbarAndAcceleratorTable)
+{
+    WindowFixture w;
+    EXPECT_EQ(IdsOf(w.frame->ToolBar()->actions()),
+              (Ids{CMainFrame::ID_CONNECT, CMainFrame::ID_DISCONNECT, kSeparator,
+                   CMainFrame::ID_EXECUTE_PROCEDURE, CMainFrame::ID_GENERATE_CLASS, kSeparator,
+                   CMainFrame::ID_FILE_PRINT, kSeparator, CMainFrame::ID_REFRESH, kSeparator,
+                   CMainFrame::ID_APP_ABOUT}));
+    for (QAction* action : w.frame->ToolBar()->actions()) {
+        if (!action->isSeparator()) {
+            EXPECT_FALSE(action->icon().isNull()) << IdOf(action);
+        }
+    }
+
+    std::vector<std::string> keys;
+    for (const QShortcut* shortcut : w.frame->findChildren<QShortcut*>())
+        keys.push_back(shortcut->key().toString().toStdString());
+    std::sort(keys.begin(), keys.end());
+    EXPECT_EQ(keys, (std::vector<std::string>{"Alt+A", "Alt+X", "Ctrl+P", "Ctrl+Shift+T",
+                                              "Ctrl+T", "F1"}));
+}
+
+TEST(MainFrameLayout, DisconnectedRulesAndTheInitialStatusPane)
+{
+    WindowFixture w;
+    EXPECT_EQ(w.frame->windowTitle(), QStringLiteral("Quorvane"));
+    EXPECT_TRUE(w.Enabled(CMainFrame::ID_CONNECT));
+    for (int id : {CMainFrame::ID_DISCONNECT, CMainFrame::ID_REFRESH, CMainFrame::ID_OPTIONS,
+                   CMainFrame::ID_EXECUTE_PROCEDURE, CMainFrame::ID_GENERATE_CLASS})
+        EXPECT_FALSE(w.Enabled(id)) << id;
+    for (int id : {CMainFrame::ID_FILE_PRINT, CMainFrame::ID_FILE_PRINT_PREVIEW,
+                   CMainFrame::ID_FILE_PRINT_SETUP, CMainFrame::ID_APP_EXIT,
+                   CMainFrame::ID_VIEW_TOOLBAR, CMainFrame::ID_VIEW_STATUS_BAR,
+                   CMainFrame::ID_APP_ABOUT})
+        EXPECT_TRUE(w.Enabled(id)) << id;
+
+    const QLabel* pane = w.frame->ProcedurePane();
+    EXPECT_EQ(pane->text(), QString::fromLatin1(kInitialStatusText));
+    EXPECT_EQ(pane->width(), pane->fontMetrics().horizontalAdvance(pane->text()));
+    const auto* ready = w.frame->statusBar()->findChild<QLabel*>(QStringLiteral("messagePane"));
+    ASSERT_TRUE(ready);
+    EXPECT_EQ(ready->text(), QStringLiteral("Ready"));
+    for (const char* indicator : {"CAP", "NUM", "SCRL"})
+        EXPECT_TRUE(w.frame->statusBar()->findChild<QLabel*>(QString::fromLatin1(indicator)));
+}
+
+TEST(MainFrameLayout, BarsToggleWithCheckMarksAndAreShownAtEveryStart)
+{
+    WindowFixture w;
+    QAction* toolbar = w.frame->Action(CMainFrame::ID_VIEW_TOOLBAR);
+    QAction* statusBar = w.frame->Action(CMainFrame::ID_VIEW_STATUS_BAR);
+    EXPECT_TRUE(toolbar->isChecked());
+    EXPECT_TRUE(statusBar->isChecked());
+    toolbar->trigger();
+    statusBar->trigger();
+    EXPECT_FALSE(w.frame->ToolBar()->isVisible());
+    EXPECT_FALSE(w.frame->statusBar()->isVisible());
+    EXPECT_FALSE(toolbar->isChecked());
+    w.frame->close();
+
+    WindowFixture next;
+    EXPECT_TRUE(next.frame->ToolBar()->isVisible());
+    EXPECT_TRUE(next.frame->statusBar()->isVisible());
+}
+
+TEST(MainFrameLayout, EveryResizePutsTheSplittersBackToTheirProportions)
+{
+    WindowFixture w;
+    w.frame->resize(900, 720);
+    QSplitter* main = w.frame->MainSplitter();
+    QSplitter* top = w.frame->TopSplitter();
+    const auto expectProportions = [&] {
+        const QRect outer = w.frame->frameGeometry();
+        EXPECT_EQ(main->sizes().at(0), 4 * outer.height() / 9);
+        EXPECT_EQ(top->sizes().at(0), outer.width() / 2);
+    };
+    expectProportions();
+    main->setSizes({150, main->height() - main->handleWidth() - 150});
+    top->setSizes({200, top->width() - top->handleWidth() - 200});
+    ASSERT_EQ(top->sizes().at(0), 200) << "dragged";
+    w.frame->resize(1000, 700);
+    expectProportions();
+    w.frame->resize(1000, 701);
+    expectProportions();
+}
+
+} // namespace

@@ -1,0 +1,339 @@
+// The whole road through the window against the MariaDB test bed: connect
+// through the connection dialog, the procedure list and the column table,
+// Execute Procedure, Generate Class, Refresh, Disconnect, the rejected
+// server, both server kinds and the keys.
+
+#include "CGenerateClassDlg.h"
+#include "CMainFrame.h"
+#include "COptionsSheet.h"
+#include "CVexoListView.h"
+#include "CVexoResultSetView.h"
+#include "ClassWriters.h"
+#include "ProcedureColumnTable.h"
+#include "Settings.h"
+#include "WindowTestSupport.h"
+
+#include <QComboBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <regex>
+
+namespace {
+
+class WindowRoad : public ::testing::Test {
+protected:
+    CVexoListView& List() { return *w.frame->GetProcedureListView(); }
+    CVexoResultSetView& ResultSet() { return *w.frame->GetResultSetView(); }
+    ProcedureColumnTable& Table() { return ResultSet().Table(); }
+
+    int RowOf(const std::string& name)
+    {
+        for (int i = 0; i < List().GetItemCount(); ++i)
+            if (List().GetItemText(i) == name)
+                return i;
+        ADD_FAILURE() << name << " is not listed";
+        return -1;
+    }
+    std::vector<std::string> ListedNames()
+    {
+        std::vector<std::string> names;
+        for (int i = 0; i < List().GetItemCount(); ++i)
+            names.push_back(List().GetItemText(i));
+        return names;
+    }
+    void Select(const std::string& name) { List().SetItemSelectedFocused(RowOf(name)); }
+    int ResultColumnRows()
+    {
+        int rows = 0;
+        for (int i = 0; i < Table().RowCount(); ++i)
+            rows += Table().GetCellText(i, kColumnType) == kKindResultCol;
+        return rows;
+    }
+    std::string PaneText() { return w.frame->ProcedurePane()->text().toStdString(); }
+    void Activate()
+    {
+        w.frame->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w.frame.get()));
+    }
+    void ExpectDisconnectedAndEmpty()
+    {
+        EXPECT_FALSE(w.document.IsConnected());
+        EXPECT_EQ(w.frame->windowTitle(), QStringLiteral("Quorvane"));
+        EXPECT_EQ(List().GetItemCount(), 0);
+        EXPECT_EQ(Table().RowCount(), 0);
+        EXPECT_EQ(Table().ParamCount(), 0);
+        EXPECT_EQ(PaneText(), kInitialStatusText);
+        EXPECT_TRUE(w.Enabled(CMainFrame::ID_CONNECT));
+        for (int id : {CMainFrame::ID_DISCONNECT, CMainFrame::ID_REFRESH, CMainFrame::ID_OPTIONS,
+                       CMainFrame::ID_EXECUTE_PROCEDURE, CMainFrame::ID_GENERATE_CLASS})
+            EXPECT_FALSE(w.Enabled(id)) << id;
+    }
+
+    WindowFixture w;
+};
+
+TEST_F(WindowRoad, ConnectListsTheProceduresAndShowsRowZero)
+{
+    w.ConnectTo("QuorvaneSqlServer");
+    EXPECT_TRUE(w.user.messages.empty());
+    ASSERT_TRUE(w.document.IsConnected());
+    EXPECT_EQ(w.dialogs.shown, std::vector<std::string>{"CConnectionDlg"});
+    EXPECT_EQ(w.frame->m_strDBMSName, "MICROSOFT SQL SERVER");
+    EXPECT_EQ(w.frame->windowTitle(), QStringLiteral("quorvane_sample - Quorvane"));
+    EXPECT_EQ(settings::Read(w.settings, settings::LastDataSource), "QuorvaneSqlServer");
+
+    const std::vector<std::string> names = ListedNames();
+    EXPECT_NE(std::find(names.begin(), names.end(), "sp_orders"), names.end());
+    EXPECT_NE(std::find(names.begin(), names.end(), "sp with space"), names.end());
+    EXPECT_TRUE(List().selectionModel()->isRowSelected(0, QModelIndex()));
+    EXPECT_EQ(List().currentIndex().row(), 0);
+    EXPECT_EQ(List().m_nSelectedItem, 0);
+    EXPECT_EQ(Table().ProcedureName(), names.front());
+    EXPECT_EQ(PaneText(), Table().StatusText());
+    EXPECT_EQ(PaneText().rfind("Procedure Name: " + names.front() + "; m_nFields = ", 0), 0u);
+    const QLabel* pane = w.frame->ProcedurePane();
+    EXPECT_EQ(pane->width(), pane->fontMetrics().horizontalAdvance(pane->text()));
+
+    EXPECT_FALSE(w.Enabled(CMainFrame::ID_CONNECT));
+    for (int id : {CMainFrame::ID_DISCONNECT, CMainFrame::ID_REFRESH, CMainFrame::ID_OPTIONS,
+                   CMainFrame::ID_EXECUTE_PROCEDURE, CMainFrame::ID_GENERATE_CLASS})
+        EXPECT_TRUE(w.Enabled(id)) << id;
+}
+
+TEST_F(WindowRoad, SelectingAndExecutingFillsTheColumnTable)
+{
+    w.ConnectTo("QuorvaneSqlServer");
+    Select("sp_orders");
+    EXPECT_EQ(Table().ProcedureName(), "sp_orders");
+    EXPECT_EQ(Table().ParamCount(), 3);
+    EXPECT_EQ(Table().RowCount(), 3);
+    EXPECT_EQ(PaneText(), "Procedure Name: sp_orders; m_nFields = 0; m_nParams = 3");
+
+    for (int run = 0; run < 2; ++run) {
+        w.frame->Action(CMainFrame::ID_EXECUTE_PROCEDURE)->trigger();
+        EXPECT_TRUE(w.user.messages.empty()) << (w.user.messages.empty() ? "" : w.user.messages[0].text);
+        EXPECT_EQ(ResultColumnRows(), 3) << "one set of result rows after run " << run;
+        EXPECT_EQ(Table().GetCellText(3, kColumnName), "id");
+        EXPECT_EQ(PaneText(), "Procedure Name: sp_orders; m_nFields = 3; m_nParams = 3");
+    }
+    EXPECT_EQ(ResultSet().model()->rowCount(), 6);
+}
+
+TEST_F(WindowRoad, GenerateClassWritesBothFilesAsTheGeneratorDoes)
+{
+    TempFolder folder("road");
+    TempFolder reference("road-reference");
+    w.ConnectTo("QuorvaneSqlServer");
+    Select("sp_orders");
+    w.frame->OnExecuteProcedure();
+    w.dialogs.answer = [&](QDialog& dialog) {
+        auto* generate = qobject_cast<CGenerateClassDlg*>(&dialog);
+        if (!generate)
+            return int(QDialog::Rejected);
+        EXPECT_EQ(generate->ClassNameBox()->text(), QStringLiteral("sp_orders"));
+        generate->ProjectDirBox()->setEditText(QString::fromStdString(folder.Path()));
+        generate->OkButton()->click();
+        return dialog.result();
+    };
+    w.frame->Action(CMainFrame::ID_GENERATE_CLASS)->trigger();
+    EXPECT_EQ(w.dialogs.shown.back(), "CGenerateClassDlg");
+    EXPECT_TRUE(w.user.messages.empty());
+
+    const std::string header = ReadWholeFile(folder.File("sp_orders.h"));
+    std::smatch guid;
+    ASSERT_TRUE(std::regex_search(header, guid,
+                                  std::regex("__([0-9A-F]{8})_([0-9A-F]{4})_([0-9A-F]{4})_([0-9A-F]{4})"
+                                             "_([0-9A-F]{12})__INCLUDED_")));
+    GenerationRequest request;
+    CopyTableCounts(request, Table());
+    request.ClassName = "sp_orders";
+    request.FileName = "sp_orders.cpp";
+    request.ProjectDirectory = reference.Path();
+    WriterContext context{Table(), "sp_orders", w.user,
+                          guid[1].str() + "-" + guid[2].str() + "-" + guid[3].str() + "-" +
+                              guid[4].str() + "-" + guid[5].str()};
+    ASSERT_TRUE(WriteImplementationFile(request, context).written);
+    ASSERT_TRUE(WriteHeaderFile(request, context).written);
+    EXPECT_EQ(ReadWholeFile(folder.File("sp_orders.cpp")),
+              ReadWholeFile(reference.File("sp_orders.cpp")));
+    EXPECT_EQ(header, ReadWholeFile(reference.File("sp_orders.h")));
+    EXPECT_NE(header.find("\r\n"), std::string::npos);
+}
+
+TEST_F(WindowRoad, RefreshRefillsInServerOrderAndKeepsTheRememberedRow)
+{
+    w.ConnectTo("QuorvaneSqlServer");
+    const std::vector<std::string> serverOrder = ListedNames();
+    Select(serverOrder.at(3));
+    List().OnColumnClick(0); // descending: the row moves, the remembered index follows it
+    const int remembered = List().m_nSelectedItem;
+    EXPECT_EQ(List().GetItemText(remembered), serverOrder.at(3));
+    EXPECT_EQ(Table().ProcedureName(), serverOrder.at(3)) << "a sort does not reload the table";
+
+    w.frame->Action(CMainFrame::ID_REFRESH)->trigger();
+    EXPECT_EQ(ListedNames(), serverOrder);
+    EXPECT_EQ(List().m_nSelectedItem, remembered);
+    EXPECT_TRUE(List().selectionModel()->isRowSelected(remembered, QModelIndex()));
+    EXPECT_EQ(Table().ProcedureName(), serverOrder.at(static_cast<size_t>(remembered)));
+    EXPECT_FALSE(w.frame->m_bRefreshing);
+}
+
+TEST_F(WindowRoad, DisconnectEmptiesBothListsAndKeepsTheServerName)
+{
+    w.ConnectTo("QuorvaneSqlServer");
+    Select("sp_orders");
+    w.frame->Action(CMainFrame::ID_DISCONNECT)->trigger();
+    ExpectDisconnectedAndEmpty();
+    EXPECT_TRUE(Table().ParamBindings().empty());
+    EXPECT_EQ(w.frame->m_strDBMSName, "MICROSOFT SQL SERVER");
+}
+
+TEST_F(WindowRoad, UnsupportedServerIsRejectedWithItsMessage)
+{
+    w.ConnectTo("QuorvaneMariaDB");
+    ASSERT_EQ(w.user.messages.size(), 1u);
+    EXPECT_EQ(w.user.messages[0].text,
+              "DSN: QuorvaneMariaDB; DBMS: MARIADB\nCurrently QRVN supports MS SQL Server, Sybase "
+              "SQL Server, Sybase SQL Anywhere, and\nAdaptive Server Anywhere only.");
+    EXPECT_EQ(w.user.messages[0].icon, MessageIcon::None);
+    ExpectDisconnectedAndEmpty();
+    EXPECT_FALSE(w.settings.Contains("Settings", "LastDataSource"));
+}
+
+TEST_F(WindowRoad, DeclinedOrFailedConnectionsLeaveTheProgramDisconnected)
+{
+    w.ConnectTo(""); // Cancel
+    EXPECT_TRUE(w.user.messages.empty());
+    ExpectDisconnectedAndEmpty();
+
+    w.ConnectWithString("DSN=NoSuchSource;");
+    ASSERT_EQ(w.user.messages.size(), 1u);
+    EXPECT_EQ(w.user.messages[0].icon, MessageIcon::Exclamation);
+    EXPECT_FALSE(w.user.messages[0].text.empty());
+    ExpectDisconnectedAndEmpty();
+
+    // A refused login: the driver's diagnostics, never the password.
+    w.dialogs.answer = [](QDialog& dialog) {
+        auto* connection = qobject_cast<CConnectionDlg*>(&dialog);
+        connection->SelectDataSource("QuorvaneSqlServer");
+        connection->UserBox()->setText(QStringLiteral("quorvane_nobody"));
+        connection->PasswordBox()->setText(QStringLiteral("S3cret-Word"));
+        EXPECT_EQ(connection->PasswordBox()->echoMode(), QLineEdit::Password);
+        connection->accept();
+        return dialog.result();
+    };
+    w.frame->OnConnect();
+    ASSERT_EQ(w.user.messages.size(), 2u);
+    EXPECT_EQ(w.user.messages[1].icon, MessageIcon::Exclamation);
+    EXPECT_EQ(w.user.messages[1].text.find("S3cret-Word"), std::string::npos);
+    EXPECT_FALSE(w.document.IsConnected());
+    EXPECT_FALSE(w.settings.Contains("Settings", "LastDataSource"));
+}
+
+TEST_F(WindowRoad, AnywhereKindListsFromSysobjectsAndCannotExecute)
+{
+    w.ConnectTo("QuorvaneAnywhere");
+    ASSERT_TRUE(w.document.IsConnected());
+    EXPECT_EQ(ListedNames(), (std::vector<std::string>{"list_orders", "count_orders"}));
+    EXPECT_FALSE(w.Enabled(CMainFrame::ID_EXECUTE_PROCEDURE));
+    EXPECT_TRUE(w.Enabled(CMainFrame::ID_GENERATE_CLASS));
+    EXPECT_EQ(Table().ProcedureName(), "list_orders");
+    EXPECT_EQ(Table().ParamCount(), 2);
+    EXPECT_TRUE(Table().ParamBindings().empty()) << "no bindings for the Anywhere kind";
+
+    std::unique_ptr<QMenu> menu = List().CreateContextMenu();
+    ASSERT_TRUE(menu);
+    ASSERT_EQ(menu->actions().size(), 2);
+    EXPECT_EQ(menu->title(), QStringLiteral("&VexoListVw"));
+    EXPECT_EQ(menu->actions()[0]->text(), QStringLiteral("&Execute Procedure"));
+    EXPECT_FALSE(menu->actions()[0]->isEnabled());
+    EXPECT_EQ(menu->actions()[1]->text(), QStringLiteral("&Generate Class..."));
+    EXPECT_TRUE(menu->actions()[1]->isEnabled());
+
+    const int rows = Table().RowCount();
+    List().OnDblClk();
+    EXPECT_EQ(Table().RowCount(), rows) << "a double-click does nothing for the Anywhere kind";
+
+    // Options: Cancel refreshes nothing; OK lists again with the stored ShowSP.
+    List().SetItemSelectedFocused(1);
+    w.dialogs.answer = [](QDialog&) { return int(QDialog::Rejected); };
+    w.frame->Action(CMainFrame::ID_OPTIONS)->trigger();
+    EXPECT_EQ(List().GetItemCount(), 2);
+    w.dialogs.answer = [this](QDialog& dialog) {
+        EXPECT_TRUE(qobject_cast<COptionsSheet*>(&dialog));
+        settings::WriteInt(w.settings, settings::ShowSP, 1);
+        return int(QDialog::Accepted);
+    };
+    w.frame->Action(CMainFrame::ID_OPTIONS)->trigger();
+    EXPECT_EQ(List().GetItemCount(), 4);
+    EXPECT_TRUE(List().selectionModel()->isRowSelected(1, QModelIndex()));
+}
+
+TEST_F(WindowRoad, EmptyDatabaseListsNothingAndOffersNoProcedureCommands)
+{
+    w.ConnectTo("QuorvaneEmpty");
+    ASSERT_TRUE(w.document.IsConnected());
+    EXPECT_TRUE(w.user.messages.empty());
+    EXPECT_EQ(List().GetItemCount(), 0);
+    EXPECT_FALSE(List().CreateContextMenu()) << "no menu on an empty list";
+    EXPECT_FALSE(w.Enabled(CMainFrame::ID_EXECUTE_PROCEDURE));
+    EXPECT_FALSE(w.Enabled(CMainFrame::ID_GENERATE_CLASS));
+    EXPECT_TRUE(w.Enabled(CMainFrame::ID_REFRESH));
+    EXPECT_EQ(PaneText(), kInitialStatusText);
+}
+
+TEST_F(WindowRoad, KeysReachOnlyEnabledCommandsAndAltZIsNoKey)
+{
+    w.ConnectTo("QuorvaneSqlServer");
+    Select("sp_orders");
+    Activate();
+    const size_t dialogsBefore = w.dialogs.shown.size();
+    QTest::keyClick(w.frame.get(), Qt::Key_T, Qt::ControlModifier);
+    EXPECT_EQ(w.dialogs.shown.size(), dialogsBefore) << "Ctrl+T does nothing while connected";
+    QTest::keyClick(w.frame.get(), Qt::Key_Z, Qt::AltModifier);
+    EXPECT_EQ(w.dialogs.shown.size(), dialogsBefore) << "Alt+Z does nothing";
+    QTest::keyClick(w.frame.get(), Qt::Key_X, Qt::AltModifier);
+    EXPECT_EQ(ResultColumnRows(), 3) << "Alt+X executes";
+
+    QTest::keyClick(w.frame.get(), Qt::Key_T, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_FALSE(w.document.IsConnected());
+    QTest::keyClick(w.frame.get(), Qt::Key_X, Qt::AltModifier); // disabled now
+    EXPECT_EQ(Table().RowCount(), 0);
+}
+
+TEST_F(WindowRoad, DoubleClickBelowTheLastRowExecutesTheSelection)
+{
+    w.ConnectTo("QuorvaneSqlServer");
+    Select("sp_orders");
+    Activate();
+    QWidget* viewport = List().viewport();
+    QTest::mouseDClick(viewport, Qt::LeftButton, Qt::NoModifier,
+                       QPoint(10, viewport->height() - 3));
+    EXPECT_EQ(ResultColumnRows(), 3);
+    EXPECT_EQ(Table().ProcedureName(), "sp_orders");
+}
+
+TEST_F(WindowRoad, TheRememberedRowSurvivesFocusMovingToAnotherPane)
+{
+    w.ConnectTo("QuorvaneSqlServer");
+    const int row = RowOf("sp_orders");
+    List().SetItemSelectedFocused(row);
+    Activate();
+    List().setFocus();
+    ResultSet().setFocus();
+    ASSERT_TRUE(ResultSet().hasFocus());
+    EXPECT_TRUE(List().selectionModel()->isRowSelected(row, QModelIndex()));
+    List().setFocus();
+    EXPECT_TRUE(List().selectionModel()->isRowSelected(row, QModelIndex()));
+    EXPECT_EQ(List().currentIndex().row(), row);
+    EXPECT_EQ(Table().ProcedureName(), "sp_orders");
+}
+
+} // namespace
