@@ -9,6 +9,8 @@
 #include <QPaintEvent>
 #include <QPainter>
 
+#include <algorithm>
+
 namespace {
 
 constexpr int kSmallImageSize = 16;
@@ -264,7 +266,10 @@ void CListViewEx::ExtendPaintToClient(const QRegion& region)
     QRect wanted = region.boundingRect();
     const int left = std::min(wanted.left(), boundsRight - 1);
     wanted = QRect(left, wanted.top(), m_nClientWidth - left, wanted.height());
-    if (!region.contains(wanted))
+    // Only what lies inside the viewport can be painted; asking for more
+    // would ask again at every paint.
+    wanted &= viewport()->rect();
+    if (!wanted.isEmpty() && !(QRegion(wanted) - region).isEmpty())
         viewport()->update(wanted);
 }
 

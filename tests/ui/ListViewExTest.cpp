@@ -5,6 +5,7 @@
 #include <QHeaderView>
 #include <QImage>
 #include <QLineEdit>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QStandardItemModel>
 #include <QTest>
@@ -246,6 +247,41 @@ TEST_F(ListFixture, ImagesBlendWithHighlightWhenSelectedAndWithTheBackgroundWhen
         EXPECT_NEAR(cut.green(), 128, 2) << row;
         EXPECT_NEAR(cut.blue(), 128, 2) << row;
     }
+}
+
+// Records the regions the viewport paints.
+struct PaintRecorder : QObject {
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            regions.append(static_cast<QPaintEvent*>(event)->region());
+        return false;
+    }
+    QList<QRegion> regions;
+};
+
+TEST_F(ListFixture, ARepaintOfPartOfARowAlsoRepaintsTheBandPastTheLastColumn)
+{
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    QTest::qWait(20);
+    PaintRecorder recorder;
+    view.viewport()->installEventFilter(&recorder);
+    const QRect cell = view.visualRect(model->index(1, 0));
+    view.viewport()->update(cell);
+    for (int i = 0; i < 5; ++i) {
+        QApplication::processEvents();
+        QTest::qWait(5);
+    }
+    const int client = view.ClientWidth();
+    ASSERT_GT(client, view.header()->length());
+    const QRect band(cell.left(), cell.top(), client - cell.left(), cell.height());
+    QRegion painted;
+    for (const QRegion& region : recorder.regions)
+        painted += region;
+    EXPECT_TRUE((QRegion(band) - painted).isEmpty()) << painted.boundingRect().width();
+    EXPECT_LE(recorder.regions.size(), 3); // the widened request settles at once
+    view.viewport()->removeEventFilter(&recorder);
 }
 
 // A list and an edit side by side, so the focus can leave the list.

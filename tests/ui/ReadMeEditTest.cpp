@@ -5,6 +5,9 @@
 #include <QClipboard>
 #include <QFile>
 #include <QLineEdit>
+#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
+#include <QTimer>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -122,6 +125,38 @@ TEST(ReadMeEdit, PrintsItsOwnTextWhileAnotherPaneHasTheFocus)
     ASSERT_TRUE(view->PrintToPdf(pdf));
     EXPECT_GT(PdfPageCount(pdf), 2);
     EXPECT_TRUE(other->hasFocus());
+}
+
+TEST(ReadMeEdit, PreviewShowsItsOwnTextWhileAnotherPaneHasTheFocus)
+{
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    auto* other = new QLineEdit;
+    auto* view = new CReadMeEdit;
+    layout->addWidget(other);
+    layout->addWidget(view);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    other->setFocus();
+    QByteArray longText;
+    for (int i = 0; i < 200; ++i)
+        longText += "Line " + QByteArray::number(i) + "\n";
+    view->SetReadmeText(longText);
+
+    int pages = -1;
+    QTimer::singleShot(0, [&pages] {
+        auto* preview = qobject_cast<QPrintPreviewDialog*>(QApplication::activeModalWidget());
+        if (!preview)
+            return;
+        auto* pagesWidget = preview->findChild<QPrintPreviewWidget*>();
+        if (pagesWidget) {
+            pagesWidget->updatePreview();
+            pages = pagesWidget->pageCount();
+        }
+        preview->reject();
+    });
+    view->PreviewReadme();
+    EXPECT_GT(pages, 2);
 }
 
 } // namespace
