@@ -99,50 +99,47 @@ TEST(ReadMeEdit, TypingAndPastingChangeNothing)
     EXPECT_EQ(view.toPlainText(), QStringLiteral("Fixed text"));
 }
 
-TEST(ReadMeEdit, PrintsItsOwnTextWhileAnotherPaneHasTheFocus)
+// The read-me view beside another pane that has the focus.
+struct ReadmeBesideFocusedPane : ::testing::Test {
+    void SetUp() override
+    {
+        auto* layout = new QVBoxLayout(&window);
+        layout->addWidget(other = new QLineEdit);
+        layout->addWidget(view = new CReadMeEdit);
+        window.show();
+        QApplication::setActiveWindow(&window);
+        other->setFocus();
+    }
+    static QByteArray LongText()
+    {
+        QByteArray text;
+        for (int i = 0; i < 200; ++i)
+            text += "Line " + QByteArray::number(i) + "\n";
+        return text;
+    }
+    QWidget window;
+    QLineEdit* other = nullptr;
+    CReadMeEdit* view = nullptr;
+};
+
+TEST_F(ReadmeBesideFocusedPane, PrintsTheReadmeText)
 {
     ScopedWorkingDir dir;
-    QWidget window;
-    auto* layout = new QVBoxLayout(&window);
-    auto* other = new QLineEdit;
-    auto* view = new CReadMeEdit;
-    layout->addWidget(other);
-    layout->addWidget(view);
-    window.show();
-    QApplication::setActiveWindow(&window);
-    other->setFocus();
-
     RecordingUser user;
     view->LoadReadme(user); // the not-found sentence, one page
     const QString pdf = dir.FilePath("out.pdf");
     ASSERT_TRUE(view->PrintToPdf(pdf));
     EXPECT_EQ(PdfPageCount(pdf), 1);
 
-    QByteArray longText;
-    for (int i = 0; i < 200; ++i)
-        longText += "Line " + QByteArray::number(i) + "\n";
-    view->SetReadmeText(longText);
+    view->SetReadmeText(LongText());
     ASSERT_TRUE(view->PrintToPdf(pdf));
     EXPECT_GT(PdfPageCount(pdf), 2);
     EXPECT_TRUE(other->hasFocus());
 }
 
-TEST(ReadMeEdit, PreviewShowsItsOwnTextWhileAnotherPaneHasTheFocus)
+TEST_F(ReadmeBesideFocusedPane, PreviewsTheReadmeText)
 {
-    QWidget window;
-    auto* layout = new QVBoxLayout(&window);
-    auto* other = new QLineEdit;
-    auto* view = new CReadMeEdit;
-    layout->addWidget(other);
-    layout->addWidget(view);
-    window.show();
-    QApplication::setActiveWindow(&window);
-    other->setFocus();
-    QByteArray longText;
-    for (int i = 0; i < 200; ++i)
-        longText += "Line " + QByteArray::number(i) + "\n";
-    view->SetReadmeText(longText);
-
+    view->SetReadmeText(LongText());
     int pages = -1;
     QTimer::singleShot(0, [&pages] {
         auto* preview = qobject_cast<QPrintPreviewDialog*>(QApplication::activeModalWidget());
