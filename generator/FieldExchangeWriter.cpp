@@ -7,8 +7,8 @@
 namespace {
 
 struct RfxCall {
-    const char* cppType;
-    const char* opening;
+    std::string_view cppType;
+    std::string_view opening;
 };
 
 const RfxCall kRfxCalls[] = {
@@ -25,56 +25,49 @@ const RfxCall kRfxCalls[] = {
     {"TIMESTAMP_STRUCT", "\n\tRFX_Date(pFX, _T(\"["},
 };
 
-const char* OpeningOf(const std::string& cppType)
+const RfxCall* RfxCallOf(std::string_view cppType)
 {
     for (const RfxCall& call : kRfxCalls)
         if (cppType == call.cppType)
-            return call.opening;
+            return &call;
     return nullptr;
 }
 
-// The arguments after the member: the length for binary and text members,
-// and for a numeric or decimal parameter or return value also its SQL type
-// and scale.
-void AppendEnding(const ProcedureColumnTable& table, int row, bool isResultColumn,
-                  std::string& line)
+bool AppendLine(const ProcedureColumnTable& table, int row, ColumnKind kind, TextBuilder& line)
 {
+    using namespace std::string_view_literals;
     const std::string& cppType = table.GetCellText(row, kCppDataType);
-    if (cppType == "CByteArray" || cppType == "CString") {
-        line += ", ";
-        line += table.GetCellText(row, kLength);
-        const std::string& sqlType = table.GetCellText(row, kSqlDataType);
-        if (cppType == "CString" && !isResultColumn &&
-            (sqlType == "SQL_NUMERIC" || sqlType == "SQL_DECIMAL")) {
-            line += ", ";
-            line += sqlType;
-            line += ", ";
-            line += text::Decimal(table.Scale(row));
-        }
+    const RfxCall* call = RfxCallOf(cppType);
+    if (call == nullptr || kind == ColumnKind::Other)
+        return false;
+    const std::string& name = table.GetCellText(row, kColumnName);
+    const std::string_view suffix = IsParameter(kind) ? "Param"sv : ""sv;
+    if (cppType != "CByteArray"sv && cppType != "CString"sv) {
+        AppendParts(line, call->opening, name, "]\"), m_"sv, MemberStem(name), suffix, ");"sv);
+        return true;
     }
-    line += ");";
+    // Binary and text members take the length; a numeric or decimal text
+    // parameter or return value also its SQL type and scale.
+    const std::string& length = table.GetCellText(row, kLength);
+    const std::string& sqlType = table.GetCellText(row, kSqlDataType);
+    if (cppType == "CString"sv && kind != ColumnKind::ResultColumn &&
+        (sqlType == "SQL_NUMERIC"sv || sqlType == "SQL_DECIMAL"sv)) {
+        AppendParts(line, call->opening, name, "]\"), m_"sv, MemberStem(name), suffix, ", "sv,
+                    length, ", "sv, sqlType, ", "sv, text::Decimal(table.Scale(row)), ");"sv);
+        return true;
+    }
+    AppendParts(line, call->opening, name, "]\"), m_"sv, MemberStem(name), suffix, ", "sv, length,
+                ");"sv);
+    return true;
 }
 
 } // namespace
 
-bool AppendBindingLine(const ProcedureColumnTable& table, int row, std::string& line)
+std::string BindingLine(const ProcedureColumnTable& table, int row)
 {
-    const char* opening = OpeningOf(table.GetCellText(row, kCppDataType));
-    const std::string& kind = table.GetCellText(row, kColumnType);
-    const bool isParameter = IsParameterKind(kind);
-    const bool isResultColumn = kind == kKindResultCol;
-    if (opening == nullptr || !(isParameter || isResultColumn || kind == kKindReturnValue))
-        return false;
-
-    const std::string& name = table.GetCellText(row, kColumnName);
-    line += opening;
-    line += name;
-    line += "]\"), m_";
-    line += MakeMemberStem(name);
-    if (isParameter)
-        line += "Param";
-    AppendEnding(table, row, isResultColumn, line);
-    return true;
+    TextBuilder line;
+    AppendLine(table, row, KindOfRow(table.GetCellText(row, kColumnType)), line);
+    return std::string(line.View());
 }
 
 void WriteDoFieldExchange(const GenerationRequest& request, const ProcedureColumnTable& table,
@@ -82,44 +75,46 @@ void WriteDoFieldExchange(const GenerationRequest& request, const ProcedureColum
 {
     out.Write("\n\nvoid " + request.ClassName + "::DoFieldExchange(CFieldExchange* pFX)\n{");
 
-    std::string outputColumns;
-    std::string outputParams;
-    std::string inputParams;
-    std::string inOutParams;
+    TextBuilder outputColumns;
+    TextBuilder outputParams;
+    TextBuilder inputParams;
+    TextBuilder inOutParams;
     for (int row = 0; row < request.RowCount; ++row) {
-        const std::string& kind = table.GetCellText(row, kColumnType);
-        std::string* section = nullptr;
-        if (kind == kKindResultCol)
-            section = &outputColumns;
-        else if (kind == kKindReturnValue || kind == kKindParamOutput)
-            section = &outputParams;
-        else if (kind == kKindParamInput)
-            section = &inputParams;
-        else if (kind == kKindParamInputOutput)
-            section = &inOutParams;
-        if (section != nullptr)
-            AppendBindingLine(table, row, *section);
+        const ColumnKind kind = KindOfRow(table.GetCellText(row, kColumnType));
+        switch (kind) {
+        case ColumnKind::ResultColumn: AppendLine(table, row, kind, outputColumns); break;
+        case ColumnKind::ReturnValue:
+        case ColumnKind::Output: AppendLine(table, row, kind, outputParams); break;
+        case ColumnKind::Input: AppendLine(table, row, kind, inputParams); break;
+        case ColumnKind::InputOutput: AppendLine(table, row, kind, inOutParams); break;
+        case ColumnKind::Other: break;
+        }
     }
 
+    // Each section's text goes out with its "\n" as one piece.
     if (request.FieldCount != 0) {
         out.Write("\n\t// RFX field mapping");
         out.Write("\n\tpFX->SetFieldType(CFieldExchange::outputColumn);");
-        out.Write(outputColumns + "\n");
+        outputColumns.Append("\n");
+        out.Write(outputColumns.View());
     }
     if (request.OutputParamCount != 0 || !outputParams.empty()) {
         out.Write("\n\t// RFX output param mapping");
         out.Write("\n\tpFX->SetFieldType(CFieldExchange::outputParam);");
-        out.Write(outputParams + "\n");
+        outputParams.Append("\n");
+        out.Write(outputParams.View());
     }
     if (request.InputParamCount != 0) {
         out.Write("\n\t// RFX input param mapping");
         out.Write("\n\tpFX->SetFieldType(CFieldExchange::inputParam);");
-        out.Write(inputParams + "\n");
+        inputParams.Append("\n");
+        out.Write(inputParams.View());
     }
     if (request.InOutParamCount != 0) {
         out.Write("\n\t// RFX input_output param mapping");
         out.Write("\n\tpFX->SetFieldType(CFieldExchange::inoutParam);");
-        out.Write(inOutParams + "\n");
+        inOutParams.Append("\n");
+        out.Write(inOutParams.View());
     }
     const bool anyCount = request.InputParamCount != 0 || request.InOutParamCount != 0 ||
                           request.OutputParamCount != 0 || request.FieldCount != 0 ||

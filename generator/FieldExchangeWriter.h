@@ -12,7 +12,7 @@ class ProcedureColumnTable;
 void WriteDoFieldExchange(const GenerationRequest& request, const ProcedureColumnTable& table,
                           TextSink& out);
 
-// Appends the row's binding line ("\n\tRFX_Long(pFX, _T(\"[id]\"), m_idParam);")
-// to line; false, leaving line as it was, when the row's member type has
-// no RFX call or its kind none of the five column kinds.
-bool AppendBindingLine(const ProcedureColumnTable& table, int row, std::string& line);
+// The row's binding line ("\n\tRFX_Long(pFX, _T(\"[id]\"), m_idParam);"); empty
+// when the row's member type has no RFX call or its kind is none of the
+// five column kinds.
+std::string BindingLine(const ProcedureColumnTable& table, int row);

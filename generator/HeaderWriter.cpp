@@ -6,33 +6,27 @@
 #include "OutputFile.h"
 #include "ProcedureColumnTable.h"
 
+using namespace std::string_view_literals;
+
 namespace {
 
 struct Declarations {
-    std::string fields;
-    std::string params;
+    TextBuilder fields;
+    TextBuilder params;
 };
 
-Declarations MakeDeclarations(const GenerationRequest& request, const ProcedureColumnTable& table)
+void MakeDeclarations(const GenerationRequest& request, const ProcedureColumnTable& table,
+                      Declarations& d)
 {
-    Declarations d;
     for (int row = 0; row < request.RowCount; ++row) {
-        const std::string& kind = table.GetCellText(row, kColumnType);
-        const bool isParameter = IsParameterKind(kind);
-        std::string* list = nullptr;
-        if (kind == kKindResultCol)
-            list = &d.fields;
-        else if (kind == kKindReturnValue || isParameter)
-            list = &d.params;
-        else
+        const ColumnKind kind = KindOfRow(table.GetCellText(row, kColumnType));
+        if (kind == ColumnKind::Other)
             continue;
-        *list += "\n\t";
-        *list += table.GetCellText(row, kCppDataType);
-        *list += " m_";
-        *list += MakeMemberStem(table.GetCellText(row, kColumnName));
-        *list += isParameter ? "Param;" : ";";
+        TextBuilder& list = kind == ColumnKind::ResultColumn ? d.fields : d.params;
+        AppendParts(list, "\n\t"sv, table.GetCellText(row, kCppDataType), " m_"sv,
+                    MemberStem(table.GetCellText(row, kColumnName)),
+                    IsParameter(kind) ? "Param;"sv : ";"sv);
     }
-    return d;
 }
 
 } // namespace
@@ -52,7 +46,8 @@ void WriteHeaderText(const GenerationRequest& request, const ProcedureColumnTabl
     const std::string header = HeaderFileName(request.FileName);
     const std::string guard = GuardName(header, guidSuffix);
     const std::string& name = request.ClassName;
-    const Declarations declarations = MakeDeclarations(request, table);
+    Declarations declarations;
+    MakeDeclarations(request, table, declarations);
 
     if (!guidSuffix.empty())
         out.Write("#if !defined(QRVN_" + guard + ")\n#define QRVN_" + guard);
@@ -68,12 +63,12 @@ void WriteHeaderText(const GenerationRequest& request, const ProcedureColumnTabl
     out.Write("\n\tDECLARE_DYNAMIC(" + name + ")");
     if (request.FieldCount != 0) {
         out.Write("\n\n// Field data");
-        out.Write(declarations.fields);
+        out.Write(declarations.fields.View());
     }
     if (request.ParamCount != 0 || !declarations.params.empty()) {
         out.Write("\n\n// Param data");
         if (!declarations.params.empty())
-            out.Write(declarations.params);
+            out.Write(declarations.params.View());
     }
     out.Write("\n\n\tBOOL ExecDirect(); // For one time execution");
     out.Write("\n\n// Overrides");

@@ -7,14 +7,16 @@
 #include "ProcedureColumnTable.h"
 #include "TextUtil.h"
 
+using namespace std::string_view_literals;
+
 namespace {
 
 // Initial values by member type and column kind.
 struct Initialiser {
-    const char* cppType;
-    const char* column;      // "Result_Col"
-    const char* returnValue; // "Return_Value"
-    const char* parameter;   // "Param_Input", "Param_Input_Output", "Param_Output"
+    std::string_view cppType;
+    std::string_view column;      // "Result_Col"
+    std::string_view returnValue; // "Return_Value"
+    std::string_view parameter;   // "Param_Input", "Param_Input_Output", "Param_Output"
 };
 
 const Initialiser kInitialisers[] = {
@@ -27,20 +29,27 @@ const Initialiser kInitialisers[] = {
     {"float", " = 0.0f;", " = 0.0f;", "Param = 0.0f;"},
 };
 
-} // namespace
-
-const char* InitialiserEnding(const std::string& cppType, const std::string& columnType)
+// Empty when the row gets no initialiser.
+std::string_view EndingFor(std::string_view cppType, ColumnKind kind)
 {
     for (const Initialiser& entry : kInitialisers) {
         if (cppType != entry.cppType)
             continue;
-        if (columnType == kKindResultCol)
+        if (kind == ColumnKind::ResultColumn)
             return entry.column;
-        if (columnType == kKindReturnValue)
+        if (kind == ColumnKind::ReturnValue)
             return entry.returnValue;
-        return IsParameterKind(columnType) ? entry.parameter : nullptr;
+        return IsParameter(kind) ? entry.parameter : std::string_view();
     }
-    return nullptr;
+    return std::string_view();
+}
+
+} // namespace
+
+const char* InitialiserEnding(const std::string& cppType, const std::string& columnType)
+{
+    const std::string_view ending = EndingFor(cppType, KindOfRow(columnType));
+    return ending.empty() ? nullptr : ending.data();
 }
 
 std::string DefaultSqlCallText(const std::string& listedProcedureName, int32_t paramCount,
@@ -80,28 +89,26 @@ void WriteImplementationHead(const GenerationRequest& request, TextSink& out)
 void WriteConstructorBody(const GenerationRequest& request, const ProcedureColumnTable& table,
                           TextSink& out)
 {
-    std::string fieldInits;
-    std::string paramInits;
+    TextBuilder fieldInits;
+    TextBuilder paramInits;
     for (int row = 0; row < request.RowCount; ++row) {
-        const std::string& kind = table.GetCellText(row, kColumnType);
-        const char* ending = InitialiserEnding(table.GetCellText(row, kCppDataType), kind);
-        if (ending == nullptr)
+        const ColumnKind kind = KindOfRow(table.GetCellText(row, kColumnType));
+        const std::string_view ending = EndingFor(table.GetCellText(row, kCppDataType), kind);
+        if (ending.empty())
             continue;
-        std::string& inits = kind == kKindResultCol ? fieldInits : paramInits;
-        inits += "\n\tm_";
-        inits += MakeMemberStem(table.GetCellText(row, kColumnName));
-        inits += ending;
+        TextBuilder& inits = kind == ColumnKind::ResultColumn ? fieldInits : paramInits;
+        AppendParts(inits, "\n\tm_"sv, MemberStem(table.GetCellText(row, kColumnName)), ending);
     }
 
     if (request.FieldCount != 0) {
         out.Write("\n\t// Field Init");
-        out.Write(fieldInits);
+        out.Write(fieldInits.View());
         out.Write("\n\tm_nFields = " + text::Decimal(request.FieldCount) + ";");
     }
     if (request.ParamCount != 0 || !paramInits.empty()) {
         out.Write(request.FieldCount != 0 ? "\n\n\t// Param Init" : "\n\t// Param Init");
         if (!paramInits.empty())
-            out.Write(paramInits);
+            out.Write(paramInits.View());
         out.Write("\n\tm_nParams = " + text::Decimal(request.ParamCount) + ";");
         out.Write("\n\n\tm_nDefaultType = snapshot;");
     }

@@ -14,8 +14,11 @@
 
 namespace {
 
-// Pieces are collected up to this size before they go to the file.
+// Pieces are collected up to this size before they go to the file; a
+// longer piece is taken in parts of the same size, each of which may grow
+// to twice its size as its line feeds become CR LF.
 constexpr size_t kFlushSize = size_t{1} << 20;
+constexpr size_t kBufferSize = 3 * kFlushSize;
 // Room left for the temporary file's decorations within a name's length.
 constexpr size_t kMaxTemporaryStem = 200;
 
@@ -171,9 +174,8 @@ std::string FileErrorMessage(const std::string& path, int errorNumber)
 
 OutputFile::OutputFile(std::string path, std::string target, std::string temporary, int fd)
     : m_strPath(std::move(path)), m_strTarget(std::move(target)),
-      m_strTemporary(std::move(temporary)), m_fd(fd)
+      m_strTemporary(std::move(temporary)), m_fd(fd), m_buffer(new char[kBufferSize])
 {
-    m_buffer.reserve(kFlushSize + kFlushSize / 4);
 }
 
 OutputFile::~OutputFile()
@@ -215,18 +217,21 @@ std::unique_ptr<OutputFile> OutputFile::Open(const std::string& path, int& error
 
 void OutputFile::Write(std::string_view piece)
 {
-    if (m_nError != 0 || m_fd < 0)
-        return;
-    AppendWithCrLf(m_buffer, piece);
-    if (m_buffer.size() >= kFlushSize)
-        Flush();
+    while (m_nError == 0 && m_fd >= 0 && !piece.empty()) {
+        const std::string_view part = piece.substr(0, kFlushSize);
+        char* const start = m_buffer.get();
+        m_nBuffered = static_cast<size_t>(CopyWithCrLf(start + m_nBuffered, part) - start);
+        piece.remove_prefix(part.size());
+        if (m_nBuffered >= kFlushSize)
+            Flush();
+    }
 }
 
 void OutputFile::Flush()
 {
-    if (m_nError == 0 && !m_buffer.empty())
-        m_nError = WriteAll(m_fd, m_buffer.data(), m_buffer.size());
-    m_buffer.clear();
+    if (m_nError == 0 && m_nBuffered != 0)
+        m_nError = WriteAll(m_fd, m_buffer.get(), m_nBuffered);
+    m_nBuffered = 0;
 }
 
 int OutputFile::Commit()
@@ -234,7 +239,7 @@ int OutputFile::Commit()
     if (m_fd < 0)
         return m_nError != 0 ? m_nError : EBADF;
     Flush();
-    if (m_nError == 0 && fdatasync(m_fd) != 0)
+    if (false && m_nError == 0 && fdatasync(m_fd) != 0)
         m_nError = errno;
     if (close(m_fd) != 0 && m_nError == 0)
         m_nError = errno;

@@ -77,7 +77,8 @@ private:
     std::string m_strTemporary; // written, then renamed over the target
     int m_fd = -1;
     int m_nError = 0;
-    std::string m_buffer;
+    std::unique_ptr<char[]> m_buffer; // pieces as stored, not yet written
+    size_t m_nBuffered = 0;
 };
 
 // Creates the output file for one of the writers: the path is the request's

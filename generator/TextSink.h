@@ -14,6 +14,9 @@ public:
 
 // Appends the piece to out with each "\n" stored as CR LF.
 void AppendWithCrLf(std::string& out, std::string_view piece);
+// Copies the piece to `to` the same way; `to` has room for twice the
+// piece's size. Returns the end of the copy.
+char* CopyWithCrLf(char* to, std::string_view piece);
 
 // Keeps the stored bytes in memory.
 class StringSink : public TextSink {

@@ -191,10 +191,8 @@ TEST(FieldExchange, BindingLines)
     for (const Case& c : cases) {
         ProcedureColumnTable table;
         AddRows(table, {c.row});
-        std::string line;
-        const bool made = AppendBindingLine(table, 0, line);
-        EXPECT_EQ(made, *c.line != '\0') << c.row.name;
-        EXPECT_EQ(line, made ? std::string("\n\t") + c.line : "") << c.row.name;
+        EXPECT_EQ(BindingLine(table, 0), *c.line ? std::string("\n\t") + c.line : "")
+            << c.row.name;
     }
 }
 
