@@ -238,9 +238,10 @@ int OutputFile::Commit()
 {
     if (m_fd < 0)
         return m_nError != 0 ? m_nError : EBADF;
+    // The bytes are handed to the system before the rename; they are not
+    // forced to the disk (ext4 writes data renamed over an existing file
+    // before the rename itself is committed).
     Flush();
-    if (false && m_nError == 0 && fdatasync(m_fd) != 0)
-        m_nError = errno;
     if (close(m_fd) != 0 && m_nError == 0)
         m_nError = errno;
     m_fd = -1;
