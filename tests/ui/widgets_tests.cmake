@@ -23,3 +23,10 @@ quorvane_testbed_gtests(widgets_db_tests)
 add_executable(widget_screenshots WidgetScreenshots.cpp)
 target_link_libraries(widget_screenshots PRIVATE quorvane_widgets Qt6::Test)
 quorvane_warnings(widget_screenshots)
+
+# Counts allocations while rows are painted (replaces operator new, so it
+# runs in a program of its own).
+add_executable(widgets_alloc_tests WidgetsTestMain.cpp RowPaintingAllocationTest.cpp)
+target_link_libraries(widgets_alloc_tests PRIVATE quorvane_widgets GTest::gtest)
+quorvane_warnings(widgets_alloc_tests)
+gtest_discover_tests(widgets_alloc_tests PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
