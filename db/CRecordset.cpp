@@ -59,7 +59,8 @@ void CRecordset::OnSetOptions(SQLHSTMT hstmt)
 
 void CRecordset::AllocStatusArrays()
 {
-    m_rows.clear();
+    m_cache.clear();
+    m_nCachedRows = 0;
     m_nCurrentRow = -1;
     m_bFetchedAll = false;
 }
@@ -136,7 +137,8 @@ void CRecordset::Close()
     m_stmt.Free();
     m_hstmt = nullptr;
     m_fields.clear();
-    m_rows.clear();
+    m_cache.clear();
+    m_nCachedRows = 0;
     m_nCurrentRow = -1;
     m_bFetchedAll = false;
     m_bOpen = false;
@@ -152,37 +154,43 @@ bool CRecordset::FetchRow()
         m_bFetchedAll = true;
         return false;
     }
-    std::vector<CachedValue> row(m_fields.size());
-    for (size_t i = 0; i < m_fields.size(); ++i) {
-        const BoundField& f = *m_fields[i];
+    for (const auto& field : m_fields) {
+        const BoundField& f = *field;
+        m_cache.emplace_back();
+        CachedValue& value = m_cache.back();
         bool isNull = f.indicator == SQL_NULL_DATA;
         switch (f.kind) {
         case FieldKind::Text:
-            if (!isNull)
-                row[i].text.assign(f.text.get(),
-                                   strnlen(f.text.get(), static_cast<size_t>(f.maxLength - 1)));
+            if (!isNull) {
+                // The indicator gives the length unless the value was cut.
+                auto limit = static_cast<size_t>(f.maxLength - 1);
+                size_t length = f.indicator >= 0 && static_cast<size_t>(f.indicator) < limit
+                                    ? static_cast<size_t>(f.indicator)
+                                    : strnlen(f.text.get(), limit);
+                value.text.assign(f.text.get(), length);
+            }
             break;
         case FieldKind::Int:
-            row[i].number = isNull ? kRfxIntPseudoNull : f.number;
+            value.number = isNull ? kRfxIntPseudoNull : f.number;
             break;
         case FieldKind::Long:
-            row[i].number = isNull ? kRfxLongPseudoNull : f.number;
+            value.number = isNull ? kRfxLongPseudoNull : f.number;
             break;
         }
     }
-    m_rows.push_back(std::move(row));
+    ++m_nCachedRows;
     return true;
 }
 
 void CRecordset::LoadRow(size_t row)
 {
-    const std::vector<CachedValue>& values = m_rows[row];
+    const size_t first = row * m_fields.size();
     for (size_t i = 0; i < m_fields.size(); ++i) {
         const BoundField& f = *m_fields[i];
         if (f.kind == FieldKind::Text)
-            *static_cast<std::string*>(f.member) = values[i].text;
+            *static_cast<std::string*>(f.member) = m_cache[first + i].text;
         else
-            *static_cast<int32_t*>(f.member) = values[i].number;
+            *static_cast<int32_t*>(f.member) = m_cache[first + i].number;
     }
     m_nCurrentRow = static_cast<long>(row);
 }
@@ -193,12 +201,12 @@ void CRecordset::MoveNext()
     if (!m_bOpen || (m_bEOF && m_nCurrentRow >= 0))
         return;
     size_t next = static_cast<size_t>(m_nCurrentRow + 1);
-    if (next < m_rows.size() || FetchRow()) {
+    if (next < m_nCachedRows || FetchRow()) {
         LoadRow(next);
         m_bEOF = false;
         return;
     }
-    m_nCurrentRow = static_cast<long>(m_rows.size());
+    m_nCurrentRow = static_cast<long>(m_nCachedRows);
     m_bEOF = true;
 }
 
@@ -206,7 +214,7 @@ void CRecordset::MoveFirst()
 {
     if (!m_bOpen)
         return;
-    if (m_rows.empty() && !FetchRow()) {
+    if (m_nCachedRows == 0 && !FetchRow()) {
         m_bBOF = m_bEOF = true;
         return;
     }

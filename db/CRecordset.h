@@ -12,6 +12,7 @@
 #include <sql.h>
 
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
@@ -108,7 +109,9 @@ private:
     unsigned m_dwOptions = none;
     bool m_bOpen = false;
     std::vector<std::unique_ptr<BoundField>> m_fields;
-    std::vector<std::vector<CachedValue>> m_rows;
+    // Every fetched row, field after field, row after row.
+    std::deque<CachedValue> m_cache;
+    size_t m_nCachedRows = 0;
     long m_nCurrentRow = -1; // -1 before the first fetch
     bool m_bFetchedAll = false;
 };

@@ -1,0 +1,147 @@
+// Times our procedure listing and column-catalog fill against bare ODBC
+// loops doing the same catalog calls, on the bench data source (DSN
+// QuorvaneBench of a test bed started with --bench; see run.sh).
+
+#include "CDatabase.h"
+#include "InMemorySettingsStore.h"
+#include "ProcedureCatalog.h"
+#include "ProcedureColumnCatalog.h"
+#include "ProcedureColumnTable.h"
+
+#include <sql.h>
+#include <sqlext.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+class SilentUser : public IUserInteraction {
+public:
+    bool AskYesNo(const std::string&) override { return false; }
+    void ShowMessage(const std::string& text, MessageIcon) override
+    {
+        std::fprintf(stderr, "db_bench: %s\n", text.c_str());
+        std::exit(1);
+    }
+};
+
+struct Timing {
+    double ms;
+    size_t items;
+};
+
+double Median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+double TimeMs(const std::function<size_t()>& work, size_t& items)
+{
+    auto start = std::chrono::steady_clock::now();
+    items = work();
+    std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;
+    return took.count();
+}
+
+// Runs the contenders in turn, one round after another after a warm-up
+// round, so drift in the machine's load hits them alike; medians in ms.
+std::vector<Timing> Compare(int runs, const std::vector<std::function<size_t()>>& contenders)
+{
+    std::vector<std::vector<double>> times(contenders.size());
+    std::vector<Timing> result(contenders.size());
+    for (int round = 0; round <= runs; ++round)
+        for (size_t c = 0; c < contenders.size(); ++c) {
+            double ms = TimeMs(contenders[c], result[c].items);
+            if (round > 0)
+                times[c].push_back(ms);
+        }
+    for (size_t c = 0; c < contenders.size(); ++c)
+        result[c].ms = Median(times[c]);
+    return result;
+}
+
+// A bare loop: one statement, the catalog call, one bound column (and
+// extraColumns more bound after it, read into scratch), SQLFetch until the
+// end, each value copied out.
+size_t BareLoop(SQLHDBC hdbc, SQLUSMALLINT column,
+                const std::function<SQLRETURN(SQLHSTMT)>& catalogCall, int extraColumns = 0)
+{
+    SQLHSTMT stmt = nullptr;
+    SQLAllocHandle(SQL_HANDLE_STMT, hdbc, &stmt);
+    if (!SQL_SUCCEEDED(catalogCall(stmt))) {
+        std::fprintf(stderr, "db_bench: the bare catalog call failed\n");
+        std::exit(1);
+    }
+    char value[256];
+    SQLLEN indicator = 0;
+    SQLBindCol(stmt, column, SQL_C_CHAR, value, sizeof value, &indicator);
+    char scratch[8][256];
+    SQLLEN scratchIndicators[8];
+    for (int i = 0; i < extraColumns && i < 8; ++i) {
+        auto c = static_cast<SQLUSMALLINT>(i + 1 < column ? i + 1 : i + 2);
+        SQLBindCol(stmt, c, SQL_C_CHAR, scratch[i], sizeof scratch[i], &scratchIndicators[i]);
+    }
+    std::vector<std::string> values;
+    while (SQL_SUCCEEDED(SQLFetch(stmt)))
+        values.emplace_back(indicator == SQL_NULL_DATA ? "" : value);
+    SQLFreeHandle(SQL_HANDLE_STMT, stmt);
+    return values.size();
+}
+
+void Report(const char* what, const Timing& ours, const Timing& bare)
+{
+    std::printf("%-28s ours %9.2f ms (%zu rows)   bare %9.2f ms (%zu rows)   ratio %.3f\n", what,
+                ours.ms, ours.items, bare.ms, bare.items, ours.ms / bare.ms);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 7;
+    CDatabase db;
+    db.SetLoginTimeout(0);
+    try {
+        db.OpenEx("DSN=QuorvaneBench");
+    } catch (const CDBException& e) {
+        std::fprintf(stderr, "db_bench: %s\n", e.m_strError.c_str());
+        return 1;
+    }
+    db.SetQueryTimeout(0);
+    InMemorySettingsStore settings;
+    SilentUser user;
+    const std::string kind = "MICROSOFT SQL SERVER";
+
+    auto procedures = [](SQLHSTMT h) {
+        return SQLProcedures(h, nullptr, 0, nullptr, 0, nullptr, 0);
+    };
+    std::vector<Timing> listing = Compare(
+        runs, {[&] { return FillProcedureList(db, kind, settings, user).names.size(); },
+               [&] { return BareLoop(db.m_hdbc, 3, procedures); },
+               // The recordset's five columns bound: the driver's share of the difference.
+               [&] { return BareLoop(db.m_hdbc, 3, procedures, 4); }});
+    Report("procedure listing", listing[0], listing[1]);
+    Report("  against 5 columns bound", listing[0], listing[2]);
+
+    ProcedureColumnTable table;
+    auto columns = [](SQLHSTMT h) {
+        return SQLProcedureColumns(h, nullptr, 0, nullptr, 0,
+                                   reinterpret_cast<SQLCHAR*>(const_cast<char*>("bench\\_wide")),
+                                   SQL_NTS, nullptr, 0);
+    };
+    std::vector<Timing> catalog = Compare(
+        runs, {[&] {
+                   FillFromCatalog(db, table, "bench_wide", true, settings, user);
+                   return static_cast<size_t>(table.RowCount());
+               },
+               [&] { return BareLoop(db.m_hdbc, 4, columns); }});
+    Report("column catalog (500 params)", catalog[0], catalog[1]);
+    return 0;
+}
