@@ -134,12 +134,17 @@ std::string UsageText()
     return "Usage:\n"
            "  quorvane-gen --table FILE.json --class NAME --dir FOLDER [--file NAME.cpp]\n"
            "               [--procedure NAME] [--guid UUID] [--yes | --no] [--settings FILE]\n"
-           "  quorvane-gen --connect STRING (--list | --describe PROC [--execute])\n"
+           "  quorvane-gen --connect STRING --list [--settings FILE]\n"
+           "  quorvane-gen --connect STRING --describe PROC [--execute] [--settings FILE]\n"
+           "  quorvane-gen --connect STRING --procedure PROC [--execute] --class NAME\n"
+           "               --dir FOLDER [--file NAME.cpp] [--guid UUID] [--yes | --no]\n"
            "               [--settings FILE]\n"
            "\n"
            "Writes the implementation and header files of a CRecordset class for a stored\n"
-           "procedure described in FILE.json. An existing file is replaced only after a Yes:\n"
-           "--yes and --no answer beforehand; otherwise the question is asked on the\n"
-           "terminal, or answered No without one. Exit status: 0 when both files were\n"
-           "written, 1 when they were not, 2 for a wrong command line or table file.\n";
+           "procedure described in FILE.json, or read from the data source. --list prints\n"
+           "the procedures, --describe a procedure's table as JSON.\n"
+           "An existing file is replaced only after a Yes: --yes and --no answer\n"
+           "beforehand; otherwise the question is asked on the terminal, or answered No\n"
+           "without one. Exit status: 0 when both files were written, 1 when they were\n"
+           "not, 2 for a wrong command line or table file.\n";
 }
