@@ -47,9 +47,9 @@ std::string RunDiff(const std::string& expectedPath, const std::string& actual)
 
 } // namespace
 
-void AddRows(ProcedureColumnTable& table, std::initializer_list<RowSpec> rows)
+void AddRows(ProcedureColumnTable& table, std::initializer_list<TestRow> rows)
 {
-    for (const RowSpec& r : rows) {
+    for (const TestRow& r : rows) {
         table.GetColumnKindText(KindCode(r.kind));
         table.AddRowFromText(std::string(kCellCount, '\t'), table.RowCount());
         const int at = table.RowCount() - 1;

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-struct RowSpec {
+struct TestRow {
     const char* name;
     const char* kind;
     const char* cppType;
@@ -20,7 +20,7 @@ struct RowSpec {
 };
 
 // Adds the rows and counts them by kind as a catalog fill does.
-void AddRows(ProcedureColumnTable& table, std::initializer_list<RowSpec> rows);
+void AddRows(ProcedureColumnTable& table, std::initializer_list<TestRow> rows);
 
 // A request over the table's counts.
 GenerationRequest RequestFor(const ProcedureColumnTable& table, const std::string& className,

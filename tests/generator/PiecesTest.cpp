@@ -165,7 +165,7 @@ TEST(Constructor, BlocksFollowTheCounts)
 TEST(FieldExchange, BindingLines)
 {
     struct Case {
-        RowSpec row;
+        TestRow row;
         const char* line; // after "\n\t"; empty: no line
     };
     const Case cases[] = {
