@@ -51,9 +51,20 @@ ParsedOptions Fail(std::string error)
     return parsed;
 }
 
-// The checks made once every option is read; empty when all is well.
-std::string CheckOptions(const GenOptions& o, bool sawYes, bool sawNo)
+bool Given(const std::vector<std::string>& seen, const char* name)
 {
+    for (const std::string& option : seen)
+        if (option == name)
+            return true;
+    return false;
+}
+
+// The checks made once every option is read; empty when all is well. An
+// empty class name or folder is left to the dialog's own checks.
+std::string CheckOptions(const GenOptions& o, const std::vector<std::string>& seen)
+{
+    const bool sawYes = Given(seen, "--yes");
+    const bool sawNo = Given(seen, "--no");
     if (sawYes && sawNo)
         return "--yes and --no exclude each other";
     if (!o.guid.empty()) {
@@ -68,11 +79,9 @@ std::string CheckOptions(const GenOptions& o, bool sawYes, bool sawNo)
         return "--file: not a file name: " + o.fileName;
     if (o.help || o.hasConnect)
         return std::string();
-    for (const auto& [given, name] : {std::pair{&o.tableFile, "--table"},
-                                      std::pair{&o.className, "--class"},
-                                      std::pair{&o.directory, "--dir"}})
-        if (given->empty())
-            return std::string(name) + " is required (see --help)";
+    for (const char* required : {"--table", "--class", "--dir"})
+        if (!Given(seen, required))
+            return std::string(required) + " is required (see --help)";
     return std::string();
 }
 
@@ -81,8 +90,6 @@ std::string CheckOptions(const GenOptions& o, bool sawYes, bool sawNo)
 ParsedOptions ParseGenOptions(const std::vector<std::string>& args)
 {
     ParsedOptions parsed;
-    bool sawYes = false;
-    bool sawNo = false;
     std::vector<std::string> seen;
     for (size_t i = 0; i < args.size(); ++i) {
         std::string name = args[i];
@@ -94,9 +101,8 @@ ParsedOptions ParseGenOptions(const std::vector<std::string>& args)
             name = name.substr(0, eq);
             hasInlineValue = true;
         }
-        for (const std::string& earlier : seen)
-            if (earlier == name)
-                return Fail(name + " given more than once");
+        if (Given(seen, name.c_str()))
+            return Fail(name + " given more than once");
         seen.push_back(name);
 
         bool known = false;
@@ -118,13 +124,11 @@ ParsedOptions ParseGenOptions(const std::vector<std::string>& args)
             if (hasInlineValue)
                 return Fail(name + " takes no value");
             option.set(parsed.options);
-            sawYes = sawYes || name == "--yes";
-            sawNo = sawNo || name == "--no";
         }
         if (!known)
             return Fail("unknown option: " + args[i]);
     }
-    parsed.error = CheckOptions(parsed.options, sawYes, sawNo);
+    parsed.error = CheckOptions(parsed.options, seen);
     parsed.ok = parsed.error.empty();
     return parsed;
 }

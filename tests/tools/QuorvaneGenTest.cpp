@@ -165,6 +165,8 @@ TEST_F(QuorvaneGen, ChecksTheClassNameAndFolderAsTheDialogDoes)
 {
     const std::pair<std::vector<std::string>, std::string> cases[] = {
         {Args("  ", out), "<Class Name> is a required field."},
+        {Args("", ""), "<Class Name> is a required field."},
+        {Args("COrders", ""), "<Project Dir> is a required field."},
         {Args("COrders", " "), "<Project Dir> is a required field."},
         {Args("COrders", out + "/missing "), "The folder <" + out + "/missing> does not exist."},
         {Args("dbo.Orders", out), "Invalid symbol specified."},
