@@ -68,9 +68,9 @@ void CAboutBox::BuildLayout(const QString& homePage)
     separator->setFrameShadow(QFrame::Sunken);
 
     m_listInfo = new CListCtrlEx(this);
-    m_infoModel.setHorizontalHeaderLabels(
-        {QStringLiteral("Driver Name"), QStringLiteral("Driver Version"),
-         QStringLiteral("ODBC Version")});
+    m_infoModel.setHorizontalHeaderLabels({QStringLiteral("Driver Name"),
+                                           QStringLiteral("Driver Version"),
+                                           QStringLiteral("ODBC Version")});
     m_listInfo->setModel(&m_infoModel);
     m_listInfo->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_listInfo->header()->setSectionsClickable(false);

@@ -2,8 +2,8 @@
 // The About box: the product line, the supported servers, a turning globe,
 // the home-page address and the ODBC driver information of the connection.
 
-#include "CListViewEx.h"
 #include "CLinkLabel.h"
+#include "CListViewEx.h"
 
 #include <QDialog>
 #include <QPixmap>

@@ -233,9 +233,10 @@ void CListViewEx::PaintCells(QPainter& painter, const RowRects& rects,
         if (text.isEmpty())
             continue;
         const QVariant format = model()->headerData(column, Qt::Horizontal, Qt::TextAlignmentRole);
-        const Qt::Alignment alignment = Qt::Alignment::fromInt(format.isValid() ? format.toInt() : 0);
-        placed = textfit::PlaceCellText(metrics, text, cell, kSubItemMargin, kSubItemInset,
-                                        alignment);
+        const Qt::Alignment alignment =
+            Qt::Alignment::fromInt(format.isValid() ? format.toInt() : 0);
+        placed =
+            textfit::PlaceCellText(metrics, text, cell, kSubItemMargin, kSubItemInset, alignment);
         painter.drawText(placed.rect, placed.flags, placed.text);
     }
 }

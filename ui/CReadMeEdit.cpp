@@ -24,7 +24,8 @@ QByteArray WithoutBrokenTail(QByteArray bytes)
     while (drop < 4 && drop < bytes.size() &&
            (static_cast<unsigned char>(bytes.at(bytes.size() - 1 - drop)) & 0xC0) == 0x80)
         ++drop;
-    if (drop < bytes.size() && static_cast<unsigned char>(bytes.at(bytes.size() - 1 - drop)) >= 0xC0)
+    if (drop < bytes.size() &&
+        static_cast<unsigned char>(bytes.at(bytes.size() - 1 - drop)) >= 0xC0)
         bytes.chop(drop + 1);
     return bytes;
 }

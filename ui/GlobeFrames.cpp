@@ -92,9 +92,9 @@ QImage DrawGlobeFrame(int index, int count, int size)
             }
             const double n = kSamples * kSamples;
             if (sum.a > 0)
-                image.setPixel(px, py,
-                               qRgba(int(sum.r / n), int(sum.g / n), int(sum.b / n),
-                                     int(255 * sum.a / n)));
+                image.setPixel(
+                    px, py,
+                    qRgba(int(sum.r / n), int(sum.g / n), int(sum.b / n), int(255 * sum.a / n)));
         }
     }
     // A thin dark rim.

@@ -91,8 +91,8 @@ CellText PlaceCellText(const QFontMetrics& metrics, const QString& text, const Q
     else if (whole && (alignment & Qt::AlignHCenter))
         horizontal = Qt::AlignHCenter;
     placed.rect = cell.adjusted(inset, 0, -inset, 0);
-    placed.flags = static_cast<int>(horizontal | Qt::AlignVCenter) | Qt::TextSingleLine |
-                   Qt::TextDontClip;
+    placed.flags =
+        static_cast<int>(horizontal | Qt::AlignVCenter) | Qt::TextSingleLine | Qt::TextDontClip;
     return placed;
 }
 

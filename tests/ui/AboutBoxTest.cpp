@@ -25,7 +25,8 @@ TEST(AboutBox, WithoutAConnectionShowsTheSingleNoHandleRow)
 {
     InMemorySettingsStore store;
     CDatabase closed;
-    for (const CDatabase* database : {static_cast<const CDatabase*>(nullptr), static_cast<const CDatabase*>(&closed)}) {
+    for (const CDatabase* database :
+         {static_cast<const CDatabase*>(nullptr), static_cast<const CDatabase*>(&closed)}) {
         CAboutBox box(database, store);
         EXPECT_EQ(box.windowTitle(), QStringLiteral("About Quorvane"));
         CListCtrlEx& list = box.InfoList();
@@ -90,7 +91,7 @@ TEST(AboutBox, TheEighteenFramesAreDistinctStepsOfOneTurn)
     EXPECT_EQ(frames[0].size(), QSize(50, 50));
     for (int i = 1; i < kGlobeFrameCount; ++i)
         EXPECT_NE(frames[i], frames[i - 1]) << i;
-    EXPECT_EQ(frames[kGlobeFrameCount], frames[0]); // a full turn
+    EXPECT_EQ(frames[kGlobeFrameCount], frames[0]);       // a full turn
     EXPECT_EQ(frames[0].pixelColor(0, 0).alpha(), 0);     // transparent corners
     EXPECT_EQ(frames[0].pixelColor(25, 25).alpha(), 255); // an opaque globe
 }

@@ -129,17 +129,16 @@ TEST(PlaceCellText, KeepsTheColumnAlignmentOnlyForWholeTexts)
         int width;
         Qt::Alignment expected;
     } cases[] = {
-        {Qt::AlignRight, whole + 12, Qt::AlignRight},  // exact fit keeps its alignment
+        {Qt::AlignRight, whole + 12, Qt::AlignRight}, // exact fit keeps its alignment
         {Qt::AlignHCenter, whole + 40, Qt::AlignHCenter},
-        {Qt::AlignRight, whole + 11, Qt::AlignLeft},   // shortened: always left
+        {Qt::AlignRight, whole + 11, Qt::AlignLeft}, // shortened: always left
         {Qt::AlignHCenter, whole / 2, Qt::AlignLeft},
         {Qt::AlignLeft, whole / 2, Qt::AlignLeft},
     };
     for (const Case& c : cases) {
         const QRect cell(100, 0, c.width, 20);
         const textfit::CellText placed = textfit::PlaceCellText(fm, text, cell, 12, 6, c.column);
-        EXPECT_EQ(placed.flags & Qt::AlignHorizontal_Mask, static_cast<int>(c.expected))
-            << c.width;
+        EXPECT_EQ(placed.flags & Qt::AlignHorizontal_Mask, static_cast<int>(c.expected)) << c.width;
         EXPECT_EQ(placed.rect, cell.adjusted(6, 0, -6, 0));
         EXPECT_TRUE(placed.flags & Qt::TextSingleLine);
     }
@@ -158,9 +157,8 @@ struct ListFixture : ::testing::Test {
     }
     void Select(int row)
     {
-        view.selectionModel()->setCurrentIndex(model->index(row, 0),
-                                               QItemSelectionModel::ClearAndSelect |
-                                                   QItemSelectionModel::Rows);
+        view.selectionModel()->setCurrentIndex(
+            model->index(row, 0), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     }
     std::unique_ptr<QStandardItemModel> model;
     Probe<CListViewEx> view;
@@ -213,8 +211,8 @@ TEST_F(ListFixture, StateImagesNarrowColumnZeroAndShiftTheFollowingColumns)
 {
     const QRect row = view.visualRect(model->index(1, 0));
     const QRgb back = view.GetTextBkColor().rgb();
-    const int plain = InkColumns(view.PaintRow(1, 500), QRect(80, row.top(), 160, row.height()),
-                                 back).first;
+    const int plain =
+        InkColumns(view.PaintRow(1, 500), QRect(80, row.top(), 160, row.height()), back).first;
     QPixmap state(8, 8);
     state.fill(Qt::red);
     view.SetStateImageList({state});
@@ -297,14 +295,14 @@ template <class List> struct FocusWindow {
         window.resize(300, 300);
         window.show();
         window.activateWindow();
-        list->selectionModel()->setCurrentIndex(model->index(1, 0),
-                                                QItemSelectionModel::ClearAndSelect |
-                                                    QItemSelectionModel::Rows);
+        list->selectionModel()->setCurrentIndex(
+            model->index(1, 0), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     }
     QImage Row() const { return list->PaintRow(1, 300); }
     QRgb BandPixel() const
     {
-        return Row().pixel(list->ClientWidth() - 2, list->visualRect(model->index(1, 0)).center().y());
+        return Row().pixel(list->ClientWidth() - 2,
+                           list->visualRect(model->index(1, 0)).center().y());
     }
     // Whether the band's top edge shows the dotted focus rectangle.
     bool HasFocusRect() const

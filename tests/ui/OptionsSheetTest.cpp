@@ -47,9 +47,14 @@ TEST(OptionsSheet, SelectsTheFirstTypeBeginningWithTheStoredValueAndOkStoresWhat
         const char* stored; // nullptr: absent
         const char* shown;
     } cases[] = {
-        {nullptr, "CString"}, {"", "CString"},     {"  \t", "CString"},
-        {" CTime ", "CTime"}, {"c", "CString"},    {"ct", "CTime"},
-        {"timestamp", "TIMESTAMP_STRUCT"},         {"CTimeSpan", ""},
+        {nullptr, "CString"},
+        {"", "CString"},
+        {"  \t", "CString"},
+        {" CTime ", "CTime"},
+        {"c", "CString"},
+        {"ct", "CTime"},
+        {"timestamp", "TIMESTAMP_STRUCT"},
+        {"CTimeSpan", ""},
         {"COleDateTime", ""},
     };
     for (const Case& c : cases) {

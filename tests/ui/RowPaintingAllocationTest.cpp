@@ -69,8 +69,8 @@ TEST(RowPainting, AllocatesNothingOfItsOwn)
     const QStringList rows[] = {
         {"", "", "", ""},
         {"short", "text", "fits", "well"},
-        {"a cell text much too long for its column", "another one that is far too long",
-         "x", "and one more that must be cut"},
+        {"a cell text much too long for its column", "another one that is far too long", "x",
+         "and one more that must be cut"},
     };
     for (const QStringList& cells : rows) {
         QList<QStandardItem*> items;
@@ -83,7 +83,7 @@ TEST(RowPainting, AllocatesNothingOfItsOwn)
     list.resize(700, 200);
     list.show();
     list.selectionModel()->setCurrentIndex(model.index(1, 0), QItemSelectionModel::ClearAndSelect |
-                                                                   QItemSelectionModel::Rows);
+                                                                  QItemSelectionModel::Rows);
     QImage image(700, 200, QImage::Format_RGB32);
     QPainter painter(&image);
     painter.setFont(list.font());

@@ -4,8 +4,8 @@
 // a data source name as the second argument the About box shows that
 // connection's driver information.
 #include "CAboutBox.h"
-#include "CDatabase.h"
 #include "CDBException.h"
+#include "CDatabase.h"
 #include "CListViewEx.h"
 #include "COptionsSheet.h"
 #include "InMemorySettingsStore.h"
@@ -35,8 +35,8 @@ bool Save(QWidget& widget, const QString& path)
 bool ShootList(const QDir& out)
 {
     QStandardItemModel model(0, 6);
-    model.setHorizontalHeaderLabels({"Column Name", "Column Type", "SQL Data Type",
-                                     "C++ Data Type", "Length", "Is Nullable"});
+    model.setHorizontalHeaderLabels(
+        {"Column Name", "Column Type", "SQL Data Type", "C++ Data Type", "Length", "Is Nullable"});
     model.setHeaderData(4, Qt::Horizontal, int(Qt::AlignRight | Qt::AlignVCenter),
                         Qt::TextAlignmentRole);
     const QStringList rows[] = {
