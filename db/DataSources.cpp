@@ -4,6 +4,8 @@
 
 #include <sqlext.h>
 
+#include <algorithm>
+
 namespace {
 
 void AppendDataSources(SQLHENV env, SQLUSMALLINT first, bool system,
@@ -16,8 +18,13 @@ void AppendDataSources(SQLHENV env, SQLUSMALLINT first, bool system,
     SQLUSMALLINT direction = first;
     while (SQL_SUCCEEDED(SQLDataSources(env, direction, name, sizeof name, &nameLength,
                                         description, sizeof description, &descriptionLength))) {
-        out.push_back({reinterpret_cast<const char*>(name),
-                       reinterpret_cast<const char*>(description), system});
+        std::string text = reinterpret_cast<const char*>(name);
+        // A user source hides a system source of the same name (it is the one
+        // a connection gets), so each name is listed once.
+        bool listed = std::any_of(out.begin(), out.end(),
+                                  [&](const DataSourceInfo& s) { return s.name == text; });
+        if (!listed)
+            out.push_back({text, reinterpret_cast<const char*>(description), system});
         direction = SQL_FETCH_NEXT;
     }
 }

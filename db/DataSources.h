@@ -6,9 +6,10 @@
 
 struct DataSourceInfo {
     std::string name;
-    std::string description;
+    std::string description; // what the driver manager gives: the driver's name
     bool system;
 };
 
-// User data sources first, then system ones, each in the driver manager's order.
+// User data sources first, then system ones, each in the driver manager's
+// order; a name is listed once (a user source hides a system one).
 std::vector<DataSourceInfo> ListDataSources();

@@ -1,5 +1,6 @@
 // Connection and server identification against the test bed.
 
+#include "DataSources.h"
 #include "DbTestSupport.h"
 #include "ServerIdentity.h"
 
@@ -110,4 +111,17 @@ TEST(Connection, FailureThrowsEveryRecordButNeverTheConnectString)
         }
         EXPECT_FALSE(db.IsOpen());
     }
+}
+
+TEST(DataSources, ListsEachOfTheBedsSourcesOnceWithItsDriver)
+{
+    std::vector<DataSourceInfo> sources = ListDataSources();
+    int found = 0;
+    for (const DataSourceInfo& s : sources)
+        if (s.name == "QuorvaneSqlServer") {
+            ++found;
+            EXPECT_EQ(s.description, "QuorvaneRelabel");
+        }
+    EXPECT_EQ(found, 1) << "listed once although ODBCINI and ODBCSYSINI share the file";
+    EXPECT_GE(sources.size(), 9u);
 }
