@@ -60,6 +60,11 @@ CListViewEx::CListViewEx(QWidget* parent) : QTreeView(parent)
     setSelectionMode(QAbstractItemView::SingleSelection);
     header()->setSectionsMovable(false);
     header()->setStretchLastSection(false);
+    // The header strip past the last column looks like an empty header item.
+    QPalette headerPalette = header()->palette();
+    headerPalette.setColor(QPalette::Base, headerPalette.color(QPalette::Button));
+    headerPalette.setColor(QPalette::Window, headerPalette.color(QPalette::Button));
+    header()->setPalette(headerPalette);
     m_crTextBack = palette().color(QPalette::Active, QPalette::Base);
     m_crBack = m_crTextBack;
     m_bShowSelectionAlways = true;
