@@ -33,6 +33,8 @@ const RfxCall* RfxCallOf(std::string_view cppType)
     return nullptr;
 }
 
+// A binding line: the RFX call's opening, the column name as it is, the
+// member (with "Param" for a parameter) and the arguments after it.
 bool AppendLine(const ProcedureColumnTable& table, int row, ColumnKind kind, TextBuilder& line)
 {
     using namespace std::string_view_literals;
