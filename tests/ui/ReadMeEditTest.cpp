@@ -1,10 +1,12 @@
 #include "CReadMeEdit.h"
+#include "Printing.h"
 #include "WidgetTestSupport.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QFile>
 #include <QLineEdit>
+#include <QPageSetupDialog>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
 #include <QTest>
@@ -141,10 +143,12 @@ TEST_F(ReadmeBesideFocusedPane, PreviewsTheReadmeText)
 {
     view->SetReadmeText(LongText());
     int pages = -1;
-    QTimer::singleShot(0, [&pages] {
+    QPrinter* printer = nullptr;
+    QTimer::singleShot(0, [&pages, &printer] {
         auto* preview = qobject_cast<QPrintPreviewDialog*>(QApplication::activeModalWidget());
         if (!preview)
             return;
+        printer = preview->printer();
         auto* pagesWidget = preview->findChild<QPrintPreviewWidget*>();
         if (pagesWidget) {
             pagesWidget->updatePreview();
@@ -154,6 +158,21 @@ TEST_F(ReadmeBesideFocusedPane, PreviewsTheReadmeText)
     });
     view->PreviewReadme();
     EXPECT_GT(pages, 2);
+    EXPECT_EQ(printer, &ApplicationPrinter());
+}
+
+TEST(PrintSetup, SetsUpThePrinterTheReadmeIsPrintedOn)
+{
+    QPrinter* printer = nullptr;
+    QTimer::singleShot(0, [&printer] {
+        auto* setup = qobject_cast<QPageSetupDialog*>(QApplication::activeModalWidget());
+        if (!setup)
+            return;
+        printer = setup->printer();
+        setup->reject();
+    });
+    OnFilePrintSetup(nullptr);
+    EXPECT_EQ(printer, &ApplicationPrinter());
 }
 
 } // namespace
