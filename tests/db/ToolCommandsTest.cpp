@@ -124,6 +124,11 @@ TEST_F(ToolCommands, FailuresPrintTheWindowsTextAndExitNonZero)
     EXPECT_EQ(r.status, 1);
     EXPECT_NE(r.err.find("fn_add does not exist"), std::string::npos) << r.err;
 
+    // The window offers Execute Procedure for the SQL Server kind only.
+    r = Tool({"--connect", "DSN=QuorvaneAnywhere", "--describe", "list_orders", "--execute"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("SQL Server data sources only"), std::string::npos) << r.err;
+
     r = Tool({"--connect", "DSN=QuorvaneSqlServer"});
     EXPECT_EQ(r.status, 2);
     r = Tool({"--connect", "DSN=QuorvaneSqlServer", "--procedure", "sp_orders"});
