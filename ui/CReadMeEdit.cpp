@@ -61,7 +61,7 @@ void CReadMeEdit::LoadReadme(IUserInteraction& user)
     }
     clear();
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly) || QFileInfo(path).isDir()) {
+    if (!file.open(QIODevice::ReadOnly)) {
         user.ShowMessage("Readme.txt could not be opened.\n" + file.errorString().toStdString(),
                          MessageIcon::Exclamation);
         return;
