@@ -72,6 +72,9 @@ CConnectionDlg::CConnectionDlg(const std::vector<DataSourceInfo>& sources,
         item->setText(kSourceKind, source.system ? tr("System") : tr("User"));
     }
     m_pSources->header()->setSectionResizeMode(kSourceName, QHeaderView::ResizeToContents);
+    m_pSources->header()->setSectionResizeMode(kSourceDriver, QHeaderView::Stretch);
+    m_pSources->header()->setStretchLastSection(false);
+    m_pSources->header()->setSectionResizeMode(kSourceKind, QHeaderView::ResizeToContents);
     layout->addWidget(m_pSources, 1);
 
     auto* form = new QFormLayout;

@@ -23,8 +23,12 @@ class DialogUnits {
 public:
     explicit DialogUnits(const QWidget& dialog)
     {
+        // The average width of the 52 ASCII letters, rounded up, as dialog
+        // templates measure their font.
         const QFontMetrics metrics(dialog.font());
-        m_x = metrics.averageCharWidth();
+        const int letters = metrics.horizontalAdvance(
+            QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
+        m_x = (letters + 51) / 52;
         m_y = metrics.height();
     }
     QRect Rect(int x, int y, int cx, int cy) const
@@ -37,6 +41,14 @@ private:
     int m_x;
     int m_y;
 };
+
+// A caption of the template (8 units high) centred on the height of the
+// box beside it (14 units), so its text lines up with the box's text.
+void PlaceCaption(QLabel* label, const DialogUnits& du, int x, int y, int cx)
+{
+    label->setGeometry(du.Rect(x, y, cx, 14));
+    label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+}
 
 QString Q(const std::string& text)
 {
@@ -80,8 +92,7 @@ void CGenerateClassDlg::CreateControls()
     m_pBrowse->setObjectName(QString::number(IDC_BROWSE));
     m_pBrowse->setGeometry(du.Rect(230, 60, 12, 12));
     m_pBrowse->setAutoDefault(false);
-    auto* baseClass = new QLabel(QStringLiteral("CRecordset"), this);
-    baseClass->setGeometry(du.Rect(57, 83, 38, 8));
+    PlaceCaption(new QLabel(QStringLiteral("CRecordset"), this), du, 57, 83, 38);
     m_pOk = new QPushButton(QStringLiteral("OK"), this);
     m_pOk->setObjectName(QStringLiteral("1"));
     m_pOk->setGeometry(du.Rect(145, 108, 50, 14));
@@ -95,13 +106,12 @@ void CGenerateClassDlg::CreateControls()
     group->lower();
     struct Caption {
         const char* text;
-        int x, y, cx, cy;
+        int x, y, cx;
     };
-    for (const Caption& c : {Caption{"Class Name:", 14, 16, 40, 8},
-                             Caption{"File Name:", 14, 38, 34, 8},
-                             Caption{"Base Class:", 14, 83, 38, 8},
-                             Caption{"Project Dir:", 14, 60, 36, 8}})
-        (new QLabel(QString::fromLatin1(c.text), this))->setGeometry(du.Rect(c.x, c.y, c.cx, c.cy));
+    for (const Caption& c : {Caption{"Class Name:", 14, 16, 40}, Caption{"File Name:", 14, 38, 34},
+                             Caption{"Base Class:", 14, 83, 38},
+                             Caption{"Project Dir:", 14, 60, 36}})
+        PlaceCaption(new QLabel(QString::fromLatin1(c.text), this), du, c.x, c.y, c.cx);
 
     setTabOrder(m_pClassName, m_pFileName);
     setTabOrder(m_pFileName, m_cbProjectDir);

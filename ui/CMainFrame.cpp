@@ -4,6 +4,7 @@
 #include "CVexoDoc.h"
 #include "CVexoListView.h"
 #include "CVexoResultSetView.h"
+#include "LockIndicators.h"
 #include "ProcedureColumnModel.h"
 #include "ProcedureListModel.h"
 #include "QtUserInteraction.h"
@@ -15,6 +16,7 @@
 #include <QCloseEvent>
 #include <QFontMetrics>
 #include <QLabel>
+#include <QLayout>
 #include <QMenuBar>
 #include <QShortcut>
 #include <QSplitter>
@@ -35,12 +37,11 @@ void SetPrompt(QAction* action, const char* prompt)
 
 QLabel* MakeIndicator(QStatusBar* bar, const char* text)
 {
-    auto* label = new QLabel(bar);
+    auto* label = new QLabel(QString::fromLatin1(text), bar);
     label->setObjectName(QString::fromLatin1(text));
     label->setAlignment(Qt::AlignCenter);
-    label->setMinimumWidth(QFontMetrics(bar->font()).horizontalAdvance(QString::fromLatin1(text)) +
-                           8);
-    label->setToolTip(QString::fromLatin1(text));
+    label->setMinimumWidth(label->fontMetrics().horizontalAdvance(label->text()) + 8);
+    label->setEnabled(false); // grayed until a key tells the lock is on
     return label;
 }
 } // namespace
@@ -200,8 +201,11 @@ void CMainFrame::CreateStatusBar()
     m_pProcedurePane->setIndent(0);
     m_pProcedurePane->setMargin(0);
     m_wndStatusBar->addPermanentWidget(m_pProcedurePane);
+    QLabel* indicators[3];
+    int n = 0;
     for (const char* indicator : {"CAP", "NUM", "SCRL"})
-        m_wndStatusBar->addPermanentWidget(MakeIndicator(m_wndStatusBar, indicator));
+        m_wndStatusBar->addPermanentWidget(indicators[n++] = MakeIndicator(m_wndStatusBar, indicator));
+    new LockIndicators(indicators[0], indicators[1], indicators[2], this);
 
     QAction* toggle = Action(ID_VIEW_STATUS_BAR);
     connect(toggle, &QAction::toggled, m_wndStatusBar, &QWidget::setVisible);
@@ -301,6 +305,12 @@ void CMainFrame::RestoreWindowPlacement(unsigned nCmdShow)
 
 void CMainFrame::InitialUpdateFrame()
 {
+    // The column widths come from the panes' sizes: lay the window out and
+    // put the proportions in place first.
+    if (QLayout* frameLayout = layout())
+        frameLayout->activate();
+    const QRect outer = frameGeometry();
+    ApplyProportions(outer.width(), outer.height());
     if (m_pProcedureList)
         m_pProcedureList->OnInitialUpdate();
     if (m_pResultSet)

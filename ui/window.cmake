@@ -11,6 +11,7 @@ add_library(quorvane_window STATIC
   CVexoListView.cpp
   CVexoResultSetView.cpp
   FolderBrowser.cpp
+  LockIndicators.cpp
   MainFrameCommands.cpp
   ProcedureColumnModel.cpp
   ProcedureListModel.cpp

@@ -25,3 +25,8 @@ target_link_libraries(window_road_tests PRIVATE window_test_support)
 add_dependencies(window_road_tests quorvane_relabel)
 quorvane_warnings(window_road_tests)
 quorvane_testbed_gtests(window_road_tests)
+
+# Not a test: the picture-taker of scripts/screenshot-main.sh.
+add_executable(window_screenshot MainWindowScreenshot.cpp)
+target_link_libraries(window_screenshot PRIVATE window_test_support)
+quorvane_warnings(window_screenshot)

@@ -1,0 +1,26 @@
+#!/usr/bin/env bash
+# Pictures of the main window connected to the sample data source (the test
+# bed's MariaDB presented as SQL Server), with sp_orders selected and
+# executed, and of the connection and Generate Class dialogs; taken under
+# Xvfb.
+#   scripts/screenshot-main.sh [output folder]   (default build-ui/screenshots)
+set -euo pipefail
+top=$(cd "$(dirname "$0")/.." && pwd)
+build="$top/build-ui"
+out=${1:-$build/screenshots}
+mkdir -p "$out"
+out=$(cd "$out" && pwd)
+cmake -S "$top" -B "$build" -G Ninja >/dev/null
+cmake --build "$build" --target window_screenshot quorvane_relabel -j 8 >/dev/null
+
+bed=$(mktemp -d /tmp/quorvane-main-shots-XXXXXX)
+trap '"$top/testbed/bed.sh" stop "$bed" >/dev/null 2>&1 || true; rm -rf "$bed"' EXIT
+"$top/testbed/bed.sh" start "$bed" --driver "$build/testbed/libquorvane_relabel.so" >/dev/null
+# shellcheck disable=SC1091
+. "$bed/env.sh"
+# The read-me pane shows the sample's Readme.txt from the working folder.
+mkdir -p "$bed/work"
+cp "$top/scripts/sample/Readme.txt" "$bed/work/"
+cd "$bed/work"
+unset QT_QPA_PLATFORM
+xvfb-run -a -s "-screen 0 1280x1024x24" "$build/tests/ui/window_screenshot" "$out"

@@ -1,0 +1,78 @@
+// Pictures of the main window connected to a data source of the test bed,
+// with a procedure selected and executed, and of the connection and
+// Generate Class dialogs. Run under Xvfb by scripts/screenshot-main.sh.
+//   window_screenshot OUTPUT_FOLDER [DSN [PROCEDURE]]
+
+#include "CGenerateClassDlg.h"
+#include "CVexoListView.h"
+#include "WindowTestSupport.h"
+
+#include <QApplication>
+#include <QTest>
+
+#include <cstdio>
+#include <string>
+
+namespace {
+
+bool Save(QWidget& widget, const std::string& path)
+{
+    QApplication::processEvents();
+    QTest::qWait(200);
+    const bool saved = widget.grab().save(QString::fromStdString(path));
+    std::printf("%s %s\n", saved ? "wrote" : "could not write", path.c_str());
+    return saved;
+}
+
+int Shoot(const std::string& out, const std::string& dsn, const std::string& procedure)
+{
+    WindowFixture w;
+    w.frame->resize(1100, 780);
+    w.frame->InitialUpdateFrame(); // column widths for this size
+    bool ok = true;
+    // The connection dialog as the user first sees it, then connected.
+    w.dialogs.answer = [&](QDialog& dialog) {
+        auto* connection = qobject_cast<CConnectionDlg*>(&dialog);
+        if (!connection)
+            return int(QDialog::Rejected);
+        connection->SelectDataSource(dsn);
+        dialog.show();
+        ok = Save(dialog, out + "/connection-dialog.png") && ok;
+        connection->accept();
+        return dialog.result();
+    };
+    w.frame->OnConnect();
+    for (const ShownText& message : w.user.messages)
+        std::fprintf(stderr, "message: %s\n", message.text.c_str());
+    if (!w.document.IsConnected())
+        return 1;
+
+    CVexoListView& list = *w.frame->GetProcedureListView();
+    for (int row = 0; row < list.GetItemCount(); ++row)
+        if (list.GetItemText(row) == procedure)
+            list.SetItemSelectedFocused(row);
+    w.frame->OnExecuteProcedure();
+    list.setFocus();
+    ok = Save(*w.frame, out + "/main-window.png") && ok;
+
+    w.dialogs.answer = [&](QDialog& dialog) {
+        dialog.show();
+        ok = Save(dialog, out + "/generate-class.png") && ok;
+        return int(QDialog::Rejected);
+    };
+    w.frame->OnGenerateClass();
+    return ok ? 0 : 1;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: %s OUTPUT_FOLDER [DSN [PROCEDURE]]\n", argv[0]);
+        return 2;
+    }
+    return Shoot(argv[1], argc > 2 ? argv[2] : "QuorvaneSqlServer",
+                 argc > 3 ? argv[3] : "sp_orders");
+}
