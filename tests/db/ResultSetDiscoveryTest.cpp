@@ -1,12 +1,14 @@
 // The trial execution against the test bed.
 
+#include "ResultSetDiscovery.h"
 #include "CStoredProcedureColumns.h"
 #include "DbTestSupport.h"
 #include "ProcedureCatalog.h"
 #include "ProcedureColumnCatalog.h"
-#include "ResultSetDiscovery.h"
 
 #include <gtest/gtest.h>
+
+#include <sqlext.h>
 
 namespace {
 
@@ -124,9 +126,8 @@ TEST_F(Execution, EveryBoundParameterKindRuns)
         {"sp_no_result", {}},
     };
     for (const Case& c : cases) {
-        ASSERT_TRUE(FillAndExecute(c.name)) << c.name << ": "
-                                            << (user.messages.empty() ? ""
-                                                                      : user.messages[0].text);
+        ASSERT_TRUE(FillAndExecute(c.name))
+            << c.name << ": " << (user.messages.empty() ? "" : user.messages[0].text);
         std::vector<std::string> rows = RowTexts();
         int params = table.ParamCount();
         EXPECT_EQ(std::vector<std::string>(rows.begin() + params, rows.end()), c.resultRows)
@@ -173,16 +174,26 @@ TEST(ParameterTypes, DefaultFieldTypesAndTextLengths)
         SQLSMALLINT sqlType;
         SQLSMALLINT cType;
     } cases[] = {
-        {SQL_BIT, SQL_C_BIT},          {SQL_TINYINT, SQL_C_UTINYINT},
-        {SQL_BIGINT, SQL_C_CHAR},      {SQL_LONGVARCHAR, SQL_C_CHAR},
-        {SQL_CHAR, SQL_C_CHAR},        {SQL_VARCHAR, SQL_C_CHAR},
-        {SQL_NUMERIC, SQL_C_CHAR},     {SQL_DECIMAL, SQL_C_CHAR},
-        {SQL_LONGVARBINARY, SQL_C_BINARY}, {SQL_VARBINARY, SQL_C_BINARY},
-        {SQL_BINARY, SQL_C_BINARY},    {SQL_INTEGER, SQL_C_SLONG},
-        {SQL_SMALLINT, SQL_C_SSHORT},  {SQL_REAL, SQL_C_FLOAT},
-        {SQL_FLOAT, SQL_C_DOUBLE},     {SQL_DOUBLE, SQL_C_DOUBLE},
-        {SQL_DATE, SQL_C_TIMESTAMP},   {SQL_TIME, SQL_C_TIMESTAMP},
-        {SQL_TIMESTAMP, SQL_C_TIMESTAMP}, {SQL_WVARCHAR, 0},
+        {SQL_BIT, SQL_C_BIT},
+        {SQL_TINYINT, SQL_C_UTINYINT},
+        {SQL_BIGINT, SQL_C_CHAR},
+        {SQL_LONGVARCHAR, SQL_C_CHAR},
+        {SQL_CHAR, SQL_C_CHAR},
+        {SQL_VARCHAR, SQL_C_CHAR},
+        {SQL_NUMERIC, SQL_C_CHAR},
+        {SQL_DECIMAL, SQL_C_CHAR},
+        {SQL_LONGVARBINARY, SQL_C_BINARY},
+        {SQL_VARBINARY, SQL_C_BINARY},
+        {SQL_BINARY, SQL_C_BINARY},
+        {SQL_INTEGER, SQL_C_SLONG},
+        {SQL_SMALLINT, SQL_C_SSHORT},
+        {SQL_REAL, SQL_C_FLOAT},
+        {SQL_FLOAT, SQL_C_DOUBLE},
+        {SQL_DOUBLE, SQL_C_DOUBLE},
+        {SQL_DATE, SQL_C_TIMESTAMP},
+        {SQL_TIME, SQL_C_TIMESTAMP},
+        {SQL_TIMESTAMP, SQL_C_TIMESTAMP},
+        {SQL_WVARCHAR, 0},
         {0, 0},
     };
     for (const Case& c : cases)
@@ -260,4 +271,28 @@ TEST(LostConnection, ServerKilledMidWorkGivesClearErrorsAndNoCrash)
             << user.messages[i].text;
     db.Close();
     EXPECT_FALSE(db.IsOpen());
+}
+
+TEST_F(Execution, PlaceholderValuesReachTheServer)
+{
+    // The values the binding presents, read back from the procedure's rows:
+    // timestamps as 1900-12-31 23:59:59, dates as that day, times as 23:59:59.
+    ASSERT_TRUE(FillFromCatalog(db, table, "sp_dates", true, settings, user));
+    CStoredProcedureColumns rs(&db);
+    for (int p = 1; p <= 3; ++p)
+        ASSERT_TRUE(
+            rs.BindProcedureParameter(p, *table.ParamBindings()[static_cast<size_t>(p - 1)]));
+    ASSERT_TRUE(rs.ExecuteStatement("{CALL sp_dates (?,?,?)}"));
+    ASSERT_EQ(SQLFetch(rs.m_hstmt), SQL_SUCCESS);
+    std::vector<std::string> values;
+    for (SQLUSMALLINT c = 1; c <= 3; ++c) {
+        char text[64] = {0};
+        SQLLEN length = 0;
+        ASSERT_TRUE(
+            SQL_SUCCEEDED(SQLGetData(rs.m_hstmt, c, SQL_C_CHAR, text, sizeof text, &length)));
+        values.push_back(text);
+    }
+    EXPECT_EQ(values, (std::vector<std::string>{"1900-12-31", "23:59:59", "1900-12-31 23:59:59"}));
+    EXPECT_EQ(rs.ParamTimestamp.year, 1900);
+    EXPECT_EQ(rs.ParamTimestamp.second, 59);
 }
