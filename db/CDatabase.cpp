@@ -2,8 +2,7 @@
 
 #include <sqlext.h>
 
-#include <algorithm>
-#include <cstring>
+#include <cstddef>
 #include <new>
 
 CDatabase::~CDatabase()
@@ -33,6 +32,25 @@ std::string WithoutOdbcPrefix(const std::string& connectString)
     return connectString;
 }
 
+// Wipes a buffer that may hold a password when it goes out of scope,
+// whichever way the connect ends.
+class WipeOnExit {
+public:
+    WipeOnExit(void* data, size_t size) : m_data(data), m_size(size) {}
+    WipeOnExit(const WipeOnExit&) = delete;
+    WipeOnExit& operator=(const WipeOnExit&) = delete;
+    ~WipeOnExit()
+    {
+        volatile unsigned char* p = static_cast<volatile unsigned char*>(m_data);
+        for (size_t i = 0; i < m_size; ++i)
+            p[i] = 0;
+    }
+
+private:
+    void* m_data;
+    size_t m_size;
+};
+
 } // namespace
 
 bool CDatabase::OpenEx(const std::string& connectString)
@@ -52,17 +70,17 @@ bool CDatabase::OpenEx(const std::string& connectString)
             return SQLSetConnectAttr(hdbc, SQL_ATTR_ACCESS_MODE,
                                      reinterpret_cast<SQLPOINTER>(SQL_MODE_READ_ONLY), 0);
         });
+        // Both strings may hold a password: they are wiped, never kept.
         std::string text = WithoutOdbcPrefix(connectString);
-        // The completed string may hold a password: it is wiped, never kept.
+        WipeOnExit wipeText(text.data(), text.size());
         SQLCHAR completed[1024];
+        WipeOnExit wipeCompleted(completed, sizeof completed);
         SQLSMALLINT completedLength = 0;
         SQLRETURN connected = CallChecked(SQL_HANDLE_DBC, hdbc, [&] {
             return SQLDriverConnect(hdbc, nullptr, reinterpret_cast<SQLCHAR*>(text.data()),
                                     SQL_NTS, completed, sizeof completed, &completedLength,
                                     SQL_DRIVER_NOPROMPT);
         });
-        std::memset(completed, 0, sizeof completed);
-        std::fill(text.begin(), text.end(), '\0');
         if (connected == SQL_NO_DATA) {
             m_dbc.Free();
             return false;
