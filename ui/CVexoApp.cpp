@@ -58,7 +58,6 @@ int CVexoApp::Run(int argc, char** argv)
     CFolderBrowser folderBrowser;
     const FrameServices services{settings, user, prompt, dialogs, folderBrowser};
 
-    user.SetOwner(nullptr);
     if (!InitInstance(services))
         return 1;
     user.SetOwner(m_pMainWnd.get());

@@ -1,5 +1,7 @@
 #include "QtUserInteraction.h"
 
+#include "WaitCursor.h"
+
 #include <QApplication>
 #include <QMessageBox>
 
@@ -24,7 +26,9 @@ QWidget* QtUserInteraction::Owner() const
 {
     if (QWidget* modal = QApplication::activeModalWidget())
         return modal;
-    return m_owner.data();
+    if (m_owner)
+        return m_owner.data();
+    return QApplication::activeWindow();
 }
 
 bool QtUserInteraction::AskYesNo(const std::string& text)
@@ -32,6 +36,7 @@ bool QtUserInteraction::AskYesNo(const std::string& text)
     QMessageBox box(QMessageBox::NoIcon, QString::fromLatin1(kApplicationTitle),
                     QString::fromStdString(text), QMessageBox::Yes | QMessageBox::No, Owner());
     box.setDefaultButton(QMessageBox::Yes);
+    CursorScope arrow(Qt::ArrowCursor); // the box waits for the user
     return box.exec() == QMessageBox::Yes;
 }
 
@@ -39,5 +44,6 @@ void QtUserInteraction::ShowMessage(const std::string& text, MessageIcon icon)
 {
     QMessageBox box(ToQtIcon(icon), QString::fromLatin1(kApplicationTitle),
                     QString::fromStdString(text), QMessageBox::Ok, Owner());
+    CursorScope arrow(Qt::ArrowCursor); // the box waits for the user
     box.exec();
 }

@@ -1,13 +1,20 @@
 #pragma once
-// Shows the wait cursor for the lifetime of the object; nests.
+// Cursors shown for the lifetime of an object; they nest. WaitCursor is the
+// wait cursor of long operations; a message box asked for meanwhile shows
+// the normal arrow (CursorScope(Qt::ArrowCursor)).
 
 #include <QApplication>
 #include <QCursor>
 
-class WaitCursor {
+class CursorScope {
 public:
-    WaitCursor() { QApplication::setOverrideCursor(QCursor(Qt::WaitCursor)); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
+    explicit CursorScope(Qt::CursorShape shape) { QApplication::setOverrideCursor(QCursor(shape)); }
+    ~CursorScope() { QApplication::restoreOverrideCursor(); }
+    CursorScope(const CursorScope&) = delete;
+    CursorScope& operator=(const CursorScope&) = delete;
+};
+
+class WaitCursor : public CursorScope {
+public:
+    WaitCursor() : CursorScope(Qt::WaitCursor) {}
 };

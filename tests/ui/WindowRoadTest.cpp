@@ -9,6 +9,7 @@
 #include "CVexoListView.h"
 #include "CVexoResultSetView.h"
 #include "ClassWriters.h"
+#include "DbTestSupport.h"
 #include "ProcedureColumnTable.h"
 #include "Settings.h"
 #include "WindowTestSupport.h"
@@ -334,6 +335,39 @@ TEST_F(WindowRoad, TheRememberedRowSurvivesFocusMovingToAnotherPane)
     EXPECT_TRUE(List().selectionModel()->isRowSelected(row, QModelIndex()));
     EXPECT_EQ(List().currentIndex().row(), row);
     EXPECT_EQ(Table().ProcedureName(), "sp_orders");
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(WindowRoad, ListingFailuresEmptyBothListsAndKeepTheConnection)
+{
+    w.ConnectTo("QuorvaneNoProcedures");
+    ASSERT_TRUE(w.document.IsConnected());
+    EXPECT_EQ(w.user.Texts(), std::vector<std::string>{"::SQLProcedures not supported."});
+    EXPECT_EQ(List().GetItemCount(), 0);
+    EXPECT_EQ(PaneText(), kInitialStatusText);
+    EXPECT_TRUE(w.Enabled(CMainFrame::ID_REFRESH));
+
+    // A server that goes away: Refresh fails, both panes are emptied.
+    PrivateServer server;
+    ASSERT_TRUE(server.started());
+    w.frame->OnDisconnect();
+    w.user.messages.clear();
+    w.ConnectWithString(server.ConnectString());
+    ASSERT_TRUE(w.document.IsConnected());
+    Select("sp_orders");
+    ASSERT_EQ(Table().RowCount(), 3);
+    server.Kill();
+    w.frame->Action(CMainFrame::ID_REFRESH)->trigger();
+    ASSERT_EQ(w.user.messages.size(), 1u);
+    EXPECT_EQ(w.user.messages[0].icon, MessageIcon::Exclamation);
+    EXPECT_EQ(List().GetItemCount(), 0);
+    EXPECT_EQ(Table().RowCount(), 0);
+    EXPECT_EQ(PaneText(), kInitialStatusText);
+    EXPECT_EQ(settings::Read(w.settings, settings::LastDataSource), "QuorvaneNoProcedures")
+        << "a typed connection string is not remembered";
 }
 
 } // namespace

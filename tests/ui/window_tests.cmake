@@ -8,8 +8,10 @@ quorvane_warnings(window_test_support)
 
 add_executable(window_tests
   WidgetsTestMain.cpp
+  ConnectionDlgTest.cpp
   GenerateClassDlgTest.cpp
   MainFrameTest.cpp
+  QtUserInteractionTest.cpp
   WindowModelsTest.cpp
   WindowPlacementTest.cpp
 )
@@ -17,10 +19,16 @@ target_link_libraries(window_tests PRIVATE window_test_support)
 quorvane_warnings(window_tests)
 gtest_discover_tests(window_tests PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
 
+# The database tests' support brings the private server a test may kill.
 add_executable(window_road_tests
   WidgetsTestMain.cpp
   WindowRoadTest.cpp
+  ${CMAKE_SOURCE_DIR}/tests/db/DbTestSupport.cpp
 )
+target_include_directories(window_road_tests PRIVATE ${CMAKE_SOURCE_DIR}/tests/db)
+target_compile_definitions(window_road_tests PRIVATE
+  QUORVANE_TESTBED_SCRIPT="${QUORVANE_TESTBED_SCRIPT}"
+  QUORVANE_RELABEL_DRIVER="$<TARGET_FILE:quorvane_relabel>")
 target_link_libraries(window_road_tests PRIVATE window_test_support)
 add_dependencies(window_road_tests quorvane_relabel)
 quorvane_warnings(window_road_tests)
