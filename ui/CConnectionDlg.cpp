@@ -97,8 +97,7 @@ CConnectionDlg::CConnectionDlg(const std::vector<DataSourceInfo>& sources,
     layout->addWidget(m_pButtons);
     connect(m_pButtons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(m_pButtons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    connect(m_pSources, &QTreeWidget::itemSelectionChanged, this,
-            &CConnectionDlg::UpdateOkButton);
+    connect(m_pSources, &QTreeWidget::itemSelectionChanged, this, &CConnectionDlg::UpdateOkButton);
     connect(m_pSources, &QTreeWidget::itemDoubleClicked, this, &QDialog::accept);
     connect(m_pConnectString, &QLineEdit::textChanged, this, &CConnectionDlg::UpdateOkButton);
 

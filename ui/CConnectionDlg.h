@@ -22,8 +22,8 @@ class QPushButton;
 class QTreeWidget;
 
 struct ConnectionChoice {
-    std::string connectString;   // holds the password: pass it on, never keep or show it
-    std::string dataSourceName;  // empty when a whole connection string was typed
+    std::string connectString;  // holds the password: pass it on, never keep or show it
+    std::string dataSourceName; // empty when a whole connection string was typed
 };
 
 // One attribute value of a connection string, in braces when it holds a

@@ -108,9 +108,9 @@ void CGenerateClassDlg::CreateControls()
         const char* text;
         int x, y, cx;
     };
-    for (const Caption& c : {Caption{"Class Name:", 14, 16, 40}, Caption{"File Name:", 14, 38, 34},
-                             Caption{"Base Class:", 14, 83, 38},
-                             Caption{"Project Dir:", 14, 60, 36}})
+    for (const Caption& c :
+         {Caption{"Class Name:", 14, 16, 40}, Caption{"File Name:", 14, 38, 34},
+          Caption{"Base Class:", 14, 83, 38}, Caption{"Project Dir:", 14, 60, 36}})
         PlaceCaption(new QLabel(QString::fromLatin1(c.text), this), du, c.x, c.y, c.cx);
 
     setTabOrder(m_pClassName, m_pFileName);
@@ -195,8 +195,8 @@ void CGenerateClassDlg::OnOK()
     ProjectDirectory = text::Trim(folderText);
     WriterContext writer{m_context.table, m_context.listedProcedureName, m_context.user,
                          m_context.guid};
-    const RunResult result = ConfirmGenerateClass(*this, ClassName, folderText, writer, m_history,
-                                                  m_context.settings);
+    const RunResult result =
+        ConfirmGenerateClass(*this, ClassName, folderText, writer, m_history, m_context.settings);
     if (result.written)
         QDialog::accept();
     else

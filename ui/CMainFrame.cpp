@@ -110,8 +110,8 @@ void CMainFrame::CreateActions()
                &CMainFrame::OnFilePrintSetup);
     QAction* exit = AddCommand(ID_APP_EXIT, "E&xit", "Quit the application\nExit", nullptr);
     connect(exit, &QAction::triggered, this, &QWidget::close);
-    QAction* toolbar =
-        AddCommand(ID_VIEW_TOOLBAR, "&Toolbar", "Show or hide the toolbar\nToggle ToolBar", nullptr);
+    QAction* toolbar = AddCommand(ID_VIEW_TOOLBAR, "&Toolbar",
+                                  "Show or hide the toolbar\nToggle ToolBar", nullptr);
     toolbar->setCheckable(true);
     toolbar->setChecked(true);
     QAction* statusBar = AddCommand(ID_VIEW_STATUS_BAR, "&Status Bar",
@@ -201,11 +201,12 @@ void CMainFrame::CreateStatusBar()
     m_pProcedurePane->setIndent(0);
     m_pProcedurePane->setMargin(0);
     m_wndStatusBar->addPermanentWidget(m_pProcedurePane);
-    QLabel* indicators[3];
-    int n = 0;
-    for (const char* indicator : {"CAP", "NUM", "SCRL"})
-        m_wndStatusBar->addPermanentWidget(indicators[n++] = MakeIndicator(m_wndStatusBar, indicator));
-    new LockIndicators(indicators[0], indicators[1], indicators[2], this);
+    QLabel* caps = MakeIndicator(m_wndStatusBar, "CAP");
+    QLabel* num = MakeIndicator(m_wndStatusBar, "NUM");
+    QLabel* scroll = MakeIndicator(m_wndStatusBar, "SCRL");
+    for (QLabel* indicator : {caps, num, scroll})
+        m_wndStatusBar->addPermanentWidget(indicator);
+    new LockIndicators(caps, num, scroll, this);
 
     QAction* toggle = Action(ID_VIEW_STATUS_BAR);
     connect(toggle, &QAction::toggled, m_wndStatusBar, &QWidget::setVisible);
@@ -270,7 +271,8 @@ void CMainFrame::ApplyProportions(int width, int height)
 {
     const int top = std::max(0, 4 * height / 9);
     const int left = std::max(0, width / 2);
-    const int mainTotal = std::max(0, m_wndSplitterMain->height() - m_wndSplitterMain->handleWidth());
+    const int mainTotal =
+        std::max(0, m_wndSplitterMain->height() - m_wndSplitterMain->handleWidth());
     const int topTotal = std::max(0, m_wndSplitterTop->width() - m_wndSplitterTop->handleWidth());
     m_wndSplitterMain->setSizes({top, std::max(0, mainTotal - top)});
     m_wndSplitterTop->setSizes({left, std::max(0, topTotal - left)});

@@ -115,7 +115,8 @@ private:
     void ApplyProportions(int width, int height);
     void SetProcedurePaneText(const std::string& text);
     bool OnClose();
-    QAction* AddCommand(int id, const char* menuText, const char* prompt, void (CMainFrame::*handler)());
+    QAction* AddCommand(int id, const char* menuText, const char* prompt,
+                        void (CMainFrame::*handler)());
 
     CVexoDoc& m_document;
     FrameServices m_services;

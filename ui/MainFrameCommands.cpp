@@ -6,6 +6,7 @@
 
 #include "CAboutBox.h"
 #include "CConnectionDlg.h"
+#include "CDBException.h"
 #include "CGenerateClassDlg.h"
 #include "CMainFrame.h"
 #include "COptionsSheet.h"
@@ -13,7 +14,6 @@
 #include "CVexoDoc.h"
 #include "CVexoListView.h"
 #include "CVexoResultSetView.h"
-#include "CDBException.h"
 #include "DialogRunner.h"
 #include "Printing.h"
 #include "QtUserInteraction.h"

@@ -30,8 +30,7 @@ QVariant ProcedureColumnModel::data(const QModelIndex& index, int role) const
     return {};
 }
 
-QVariant ProcedureColumnModel::headerData(int section, Qt::Orientation orientation,
-                                          int role) const
+QVariant ProcedureColumnModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
     if (orientation != Qt::Horizontal || section < 0 || section >= kCellCount)
         return QAbstractTableModel::headerData(section, orientation, role);

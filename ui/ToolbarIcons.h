@@ -7,6 +7,14 @@
 inline constexpr int kToolbarImageWidth = 25;
 inline constexpr int kToolbarImageHeight = 16;
 
-enum class ToolbarImage { Connect, Disconnect, ExecuteProcedure, GenerateClass, Print, Refresh, About };
+enum class ToolbarImage {
+    Connect,
+    Disconnect,
+    ExecuteProcedure,
+    GenerateClass,
+    Print,
+    Refresh,
+    About
+};
 
 QIcon MakeToolbarIcon(ToolbarImage image);

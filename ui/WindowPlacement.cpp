@@ -62,9 +62,9 @@ std::optional<WindowPlacement> ParseWindowPlacement(const std::string& text)
     if (text.empty())
         return std::nullopt;
     WindowPlacement p;
-    const int converted = std::sscanf(text.c_str(), kPlacementFormat, &p.flags, &p.showCmd,
-                                      &p.minX, &p.minY, &p.maxX, &p.maxY, &p.left, &p.top,
-                                      &p.right, &p.bottom);
+    const int converted =
+        std::sscanf(text.c_str(), kPlacementFormat, &p.flags, &p.showCmd, &p.minX, &p.minY, &p.maxX,
+                    &p.maxY, &p.left, &p.top, &p.right, &p.bottom);
     if (converted < 10)
         return std::nullopt;
     p.length = sizeof(WindowPlacement);

@@ -14,12 +14,15 @@ namespace {
 
 TEST(ConnectionString, ValuesThatCouldChangeTheAttributesAreBraced)
 {
-    const std::pair<const char*, const char*> cases[] = {
-        {"Orders", "Orders"},         {"", ""},
-        {"a;b", "{a;b}"},             {"me;DSN=Other", "{me;DSN=Other}"},
-        {"x}y", "{x}}y}"},            {" lead", "{ lead}"},
-        {"trail ", "{trail }"},       {"p=w", "{p=w}"},
-        {"inner space", "inner space"}};
+    const std::pair<const char*, const char*> cases[] = {{"Orders", "Orders"},
+                                                         {"", ""},
+                                                         {"a;b", "{a;b}"},
+                                                         {"me;DSN=Other", "{me;DSN=Other}"},
+                                                         {"x}y", "{x}}y}"},
+                                                         {" lead", "{ lead}"},
+                                                         {"trail ", "{trail }"},
+                                                         {"p=w", "{p=w}"},
+                                                         {"inner space", "inner space"}};
     for (const auto& [value, quoted] : cases)
         EXPECT_EQ(QuoteConnectionValue(value), quoted) << value;
 

@@ -95,9 +95,12 @@ TEST_F(GenerateClassDialog, FileNameFollowsTheTypedClassName)
         const char* typed;
         const char* className;
         const char* fileName;
-    } cases[] = {{"CustList", "CustList", "ustList.cpp"}, {"COrders", "COrders", "Orders.cpp"},
-                 {"Orders", "Orders", "Orders.cpp"},      {"customers", "customers", "ustomers.cpp"},
-                 {"Cx", "Cx", "x.cpp"},                   {"  Spaced  ", "Spaced", "Spaced.cpp"}};
+    } cases[] = {{"CustList", "CustList", "ustList.cpp"},
+                 {"COrders", "COrders", "Orders.cpp"},
+                 {"Orders", "Orders", "Orders.cpp"},
+                 {"customers", "customers", "ustomers.cpp"},
+                 {"Cx", "Cx", "x.cpp"},
+                 {"  Spaced  ", "Spaced", "Spaced.cpp"}};
     for (const auto& c : cases) {
         TypeClassName(*dialog, c.typed);
         EXPECT_EQ(dialog->ClassNameBox()->text().toStdString(), c.className) << c.typed;
@@ -193,7 +196,8 @@ TEST_F(GenerateClassDialog, HistoryOfTenDropsTheLastAndKeepsAMatchInPlace)
 {
     TempFolder newest("eleventh");
     for (int n = 1; n <= 10; ++n)
-        settings.WriteString("Settings", settings::ProjectDirKey(n), "/old/dir" + std::to_string(n));
+        settings.WriteString("Settings", settings::ProjectDirKey(n),
+                             "/old/dir" + std::to_string(n));
     settings.WriteString("Settings", "ProjectDir_3", "   "); // skipped when the dialog opens
     settings::Write(settings, settings::InitialDir, "  /old/dir1  ");
     const int writesBefore = settings.WriteCount();
@@ -224,7 +228,6 @@ TEST_F(GenerateClassDialog, HistoryOfTenDropsTheLastAndKeepsAMatchInPlace)
     EXPECT_EQ(settings.ReadString("Settings", "ProjectDir_1", ""), twelfth.Path());
     EXPECT_EQ(settings.ReadString("Settings", "ProjectDir_2", ""), newest.Path());
     EXPECT_EQ(settings.ReadString("Settings", "ProjectDir_10", ""), "/old/dir9");
-
 }
 
 TEST_F(GenerateClassDialog, FolderDifferingOnlyInCaseAddsNoEntry)

@@ -43,15 +43,14 @@ TEST(MainFrameLayout, MenuHoldsFourPopupsWithTheirItemsInOrder)
     const QList<QAction*> popups = w.frame->menuBar()->actions();
     ASSERT_EQ(popups.size(), 4);
     const char* titles[] = {"&File", "&View", "&Tools", "&Help"};
-    const Ids items[] = {
-        {CMainFrame::ID_CONNECT, CMainFrame::ID_DISCONNECT, kSeparator,
-         CMainFrame::ID_EXECUTE_PROCEDURE, CMainFrame::ID_GENERATE_CLASS, kSeparator,
-         CMainFrame::ID_FILE_PRINT, CMainFrame::ID_FILE_PRINT_PREVIEW,
-         CMainFrame::ID_FILE_PRINT_SETUP, kSeparator, CMainFrame::ID_APP_EXIT},
-        {CMainFrame::ID_VIEW_TOOLBAR, CMainFrame::ID_VIEW_STATUS_BAR, kSeparator,
-         CMainFrame::ID_REFRESH},
-        {CMainFrame::ID_OPTIONS},
-        {CMainFrame::ID_APP_ABOUT}};
+    const Ids items[] = {{CMainFrame::ID_CONNECT, CMainFrame::ID_DISCONNECT, kSeparator,
+                          CMainFrame::ID_EXECUTE_PROCEDURE, CMainFrame::ID_GENERATE_CLASS,
+                          kSeparator, CMainFrame::ID_FILE_PRINT, CMainFrame::ID_FILE_PRINT_PREVIEW,
+                          CMainFrame::ID_FILE_PRINT_SETUP, kSeparator, CMainFrame::ID_APP_EXIT},
+                         {CMainFrame::ID_VIEW_TOOLBAR, CMainFrame::ID_VIEW_STATUS_BAR, kSeparator,
+                          CMainFrame::ID_REFRESH},
+                         {CMainFrame::ID_OPTIONS},
+                         {CMainFrame::ID_APP_ABOUT}};
     for (int i = 0; i < 4; ++i) {
         EXPECT_EQ(popups[i]->text(), QString::fromLatin1(titles[i]));
         EXPECT_EQ(IdsOf(popups[i]->menu()->actions()), items[i]) << titles[i];
@@ -100,8 +99,8 @@ TEST(MainFrameLayout, ToolbarAndAcceleratorTable)
     for (const QShortcut* shortcut : w.frame->findChildren<QShortcut*>())
         keys.push_back(shortcut->key().toString().toStdString());
     std::sort(keys.begin(), keys.end());
-    EXPECT_EQ(keys, (std::vector<std::string>{"Alt+A", "Alt+X", "Ctrl+P", "Ctrl+Shift+T",
-                                              "Ctrl+T", "F1"}));
+    EXPECT_EQ(keys, (std::vector<std::string>{"Alt+A", "Alt+X", "Ctrl+P", "Ctrl+Shift+T", "Ctrl+T",
+                                              "F1"}));
 }
 
 TEST(MainFrameLayout, DisconnectedRulesAndTheInitialStatusPane)
@@ -112,10 +111,10 @@ TEST(MainFrameLayout, DisconnectedRulesAndTheInitialStatusPane)
     for (int id : {CMainFrame::ID_DISCONNECT, CMainFrame::ID_REFRESH, CMainFrame::ID_OPTIONS,
                    CMainFrame::ID_EXECUTE_PROCEDURE, CMainFrame::ID_GENERATE_CLASS})
         EXPECT_FALSE(w.Enabled(id)) << id;
-    for (int id : {CMainFrame::ID_FILE_PRINT, CMainFrame::ID_FILE_PRINT_PREVIEW,
-                   CMainFrame::ID_FILE_PRINT_SETUP, CMainFrame::ID_APP_EXIT,
-                   CMainFrame::ID_VIEW_TOOLBAR, CMainFrame::ID_VIEW_STATUS_BAR,
-                   CMainFrame::ID_APP_ABOUT})
+    for (int id :
+         {CMainFrame::ID_FILE_PRINT, CMainFrame::ID_FILE_PRINT_PREVIEW,
+          CMainFrame::ID_FILE_PRINT_SETUP, CMainFrame::ID_APP_EXIT, CMainFrame::ID_VIEW_TOOLBAR,
+          CMainFrame::ID_VIEW_STATUS_BAR, CMainFrame::ID_APP_ABOUT})
         EXPECT_TRUE(w.Enabled(id)) << id;
 
     const QLabel* pane = w.frame->ProcedurePane();

@@ -1,9 +1,9 @@
 // The "WindowPos" value: parsing and formatting, and the main frame's
 // restore at start-up and save at close on a real window.
 
+#include "WindowPlacement.h"
 #include "CMainFrame.h"
 #include "Settings.h"
-#include "WindowPlacement.h"
 #include "WindowTestSupport.h"
 
 #include <QGuiApplication>

@@ -119,7 +119,8 @@ TEST_F(WindowRoad, SelectingAndExecutingFillsTheColumnTable)
 
     for (int run = 0; run < 2; ++run) {
         w.frame->Action(CMainFrame::ID_EXECUTE_PROCEDURE)->trigger();
-        EXPECT_TRUE(w.user.messages.empty()) << (w.user.messages.empty() ? "" : w.user.messages[0].text);
+        EXPECT_TRUE(w.user.messages.empty())
+            << (w.user.messages.empty() ? "" : w.user.messages[0].text);
         EXPECT_EQ(ResultColumnRows(), 3) << "one set of result rows after run " << run;
         EXPECT_EQ(Table().GetCellText(3, kColumnName), "id");
         EXPECT_EQ(PaneText(), "Procedure Name: sp_orders; m_nFields = 3; m_nParams = 3");
@@ -149,9 +150,10 @@ TEST_F(WindowRoad, GenerateClassWritesBothFilesAsTheGeneratorDoes)
 
     const std::string header = ReadWholeFile(folder.File("sp_orders.h"));
     std::smatch guid;
-    ASSERT_TRUE(std::regex_search(header, guid,
-                                  std::regex("__([0-9A-F]{8})_([0-9A-F]{4})_([0-9A-F]{4})_([0-9A-F]{4})"
-                                             "_([0-9A-F]{12})__INCLUDED_")));
+    ASSERT_TRUE(
+        std::regex_search(header, guid,
+                          std::regex("__([0-9A-F]{8})_([0-9A-F]{4})_([0-9A-F]{4})_([0-9A-F]{4})"
+                                     "_([0-9A-F]{12})__INCLUDED_")));
     GenerationRequest request;
     CopyTableCounts(request, Table());
     request.ClassName = "sp_orders";
