@@ -34,6 +34,19 @@ stop_server() {
     kill -9 "$pid" 2>/dev/null || true
 }
 
+# The server runs as whoever starts the bed. As root it must be told so; a
+# plain user gets a socket-authenticated account of their own name, which is
+# also what the driver logs in as when a DSN names no user.
+if [ "$(id -u)" -eq 0 ]; then
+    db_user=root
+    run_as=(--user=root)
+    socket_user=()
+else
+    db_user=$(id -un)
+    run_as=()
+    socket_user=(--auth-root-socket-user="$db_user")
+fi
+
 port_is_free() {
     ! ss -Hltn "sport = :$1" 2>/dev/null | grep -q .
 }
@@ -45,14 +58,14 @@ launch() {
     for attempt in $(seq 1 20); do
         port=$(( 20000 + (RANDOM * 32768 + RANDOM) % 40000 ))
         port_is_free "$port" || continue
-        mariadbd --no-defaults --user=root --datadir="$dir/data" --socket="$dir/mariadb.sock" \
+        mariadbd --no-defaults "${run_as[@]}" --datadir="$dir/data" --socket="$dir/mariadb.sock" \
             --pid-file="$dir/mariadb.pid" --port="$port" --bind-address=127.0.0.1 \
             --log-error="$dir/mariadb.log" --tmpdir="$dir/tmp" --skip-log-bin \
             --innodb-buffer-pool-size=16M --innodb-log-file-size=16M \
             --skip-name-resolve --max-connections=200 >/dev/null 2>&1 &
         pid=$!
         for _ in $(seq 1 300); do
-            if mariadb-admin --no-defaults --socket="$dir/mariadb.sock" -uroot ping >/dev/null 2>&1; then
+            if mariadb-admin --no-defaults --socket="$dir/mariadb.sock" -u"$db_user" ping >/dev/null 2>&1; then
                 echo "$port"
                 return 0
             fi
@@ -85,7 +98,7 @@ INI
         [ -n "$5" ] && echo "HideFunctions=$5"
         echo "SOCKET=$sock"
         echo "DATABASE=$4"
-        echo "USER=root"
+        echo "USER=$db_user"
         [ -n "${6:-}" ] && echo "$6"
         echo
     }
@@ -137,12 +150,14 @@ start() {
     rm -rf "$dir/data" "$dir/tmp"
     mkdir -p "$dir/data" "$dir/tmp"
     touch "$dir/.quorvane-testbed"
-    mariadb-install-db --no-defaults --user=root --datadir="$dir/data" --skip-test-db \
-        --auth-root-authentication-method=socket > "$dir/install.log" 2>&1 \
+    # The bed's own tmpdir: two beds installing at once in a shared /tmp
+    # trip over each other's temporary tables.
+    mariadb-install-db --no-defaults "${run_as[@]}" --datadir="$dir/data" --skip-test-db \
+        --auth-root-authentication-method=socket "${socket_user[@]}" --tmpdir="$dir/tmp" > "$dir/install.log" 2>&1 \
         || { cat "$dir/install.log" >&2; exit 1; }
     local port
     port=$(launch "$dir")
-    local client=(mariadb --no-defaults --socket="$dir/mariadb.sock" -uroot)
+    local client=(mariadb --no-defaults --socket="$dir/mariadb.sock" -u"$db_user")
     "${client[@]}" < "$here/sample.sql"
     if [ "$bench" = 1 ]; then
         bench_sql | "${client[@]}"
