@@ -373,3 +373,29 @@ TEST_F(WindowRoad, ListingFailuresEmptyBothListsAndKeepTheConnection)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(WindowRoad, TheDbmsNameDecidesTheKindAndWhetherExecuteIsOffered)
+{
+    const struct {
+        const char* dsn;
+        const char* dbmsName;
+        bool execute;
+    } cases[] = {{"QuorvaneSqlServer", "MICROSOFT SQL SERVER", true},
+                 {"QuorvaneSybaseServer", "SQL SERVER", true},
+                 {"QuorvaneAnywhere", "ADAPTIVE SERVER ANYWHERE", false},
+                 {"QuorvaneSqlAnywhere", "SYBASE SQL ANYWHERE", false}};
+    for (const auto& c : cases) {
+        w.ConnectTo(c.dsn);
+        ASSERT_TRUE(w.document.IsConnected()) << c.dsn;
+        EXPECT_EQ(w.frame->m_strDBMSName, c.dbmsName);
+        EXPECT_GT(List().GetItemCount(), 0) << c.dsn;
+        EXPECT_EQ(w.Enabled(CMainFrame::ID_EXECUTE_PROCEDURE), c.execute) << c.dsn;
+        EXPECT_TRUE(w.Enabled(CMainFrame::ID_GENERATE_CLASS)) << c.dsn;
+        w.frame->OnDisconnect();
+    }
+    EXPECT_TRUE(w.user.messages.empty());
+}
+
+} // namespace
