@@ -8,6 +8,8 @@
 #include "WindowTestSupport.h"
 
 #include <QApplication>
+#include <QMenu>
+#include <QMenuBar>
 #include <QTest>
 
 #include <cstdio>
@@ -54,6 +56,12 @@ int Shoot(const std::string& out, const std::string& dsn, const std::string& pro
     w.frame->OnExecuteProcedure();
     list.setFocus();
     ok = Save(*w.frame, out + "/main-window.png") && ok;
+
+    // The File menu, to see its texts and keys.
+    QMenu* file = w.frame->menuBar()->actions().front()->menu();
+    file->popup(w.frame->mapToGlobal(QPoint(0, w.frame->menuBar()->height())));
+    ok = Save(*file, out + "/file-menu.png") && ok;
+    file->hide();
 
     w.dialogs.answer = [&](QDialog& dialog) {
         dialog.show();
