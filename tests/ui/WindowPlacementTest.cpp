@@ -79,6 +79,12 @@ TEST_F(PlacementOfFrame, NormalWindowRoundTripsAndOffScreenRectangleComesBack)
     w.frame->RestoreWindowPlacement(kShowNormal);
     EXPECT_TRUE(ScreenArea().contains(w.frame->geometry())) << "moved back onto the screen";
     EXPECT_EQ(w.frame->geometry().size(), QSize(700, 500));
+
+    // A stored hidden state would start the program without a window.
+    settings::Write(w.settings, settings::WindowPos, "0,0,-1,-1,-1,-1,40,30,740,530");
+    w.frame->RestoreWindowPlacement(kShowNormal);
+    EXPECT_TRUE(w.frame->isVisible());
+    EXPECT_FALSE(w.frame->isMinimized());
 }
 
 TEST_F(PlacementOfFrame, ClosingWhileMinimizedKeepsTheSavedValue)
