@@ -17,6 +17,7 @@
 #include "TableJson.h"
 #include "UserInteraction.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <new>
 #include <string>
@@ -106,6 +107,22 @@ bool DescribeInto(ProcedureColumnTable& table, CDatabase& db, const std::string&
     return ExecuteProcedure(db, table, store, user);
 }
 
+// "--connect -" takes the connection string from the first line of standard
+// input, so a password in it never shows in the process list.
+bool ResolveConnectString(const std::string& given, std::string& connectString)
+{
+    if (given != "-") {
+        connectString = given;
+        return true;
+    }
+    connectString.clear();
+    for (int c = std::getchar(); c != EOF && c != '\n'; c = std::getchar())
+        connectString += static_cast<char>(c);
+    if (!connectString.empty() && connectString.back() == '\r')
+        connectString.pop_back();
+    return !connectString.empty();
+}
+
 } // namespace
 
 int RunDatabaseCommand(const GenOptions& options, IUserInteraction& user, ISettingsStore& store)
@@ -114,9 +131,14 @@ int RunDatabaseCommand(const GenOptions& options, IUserInteraction& user, ISetti
     if (!problem.empty())
         return UsageError(problem);
 
+    std::string connectString;
+    if (!ResolveConnectString(options.connectString, connectString))
+        return UsageError("--connect - found no connection string on standard input");
     CDatabase db;
     std::string upperDbmsName;
-    if (!ConnectChecked(db, options.connectString, user, upperDbmsName))
+    const bool connected = ConnectChecked(db, connectString, user, upperDbmsName);
+    std::fill(connectString.begin(), connectString.end(), '\0');
+    if (!connected)
         return kFailed;
     if (options.list)
         return ListProcedures(db, upperDbmsName, store, user);

@@ -54,14 +54,16 @@ protected:
         std::ofstream(settingsFile) << "[Settings]\n" << body;
     }
 
-    // Runs quorvane-gen with the given arguments and --settings.
-    ToolRun Tool(const std::vector<std::string>& args)
+    // Runs quorvane-gen with the given arguments and --settings, and the
+    // given text as its standard input.
+    ToolRun Tool(const std::vector<std::string>& args, const std::string& input = "")
     {
+        std::ofstream(dir + "/in") << input;
         std::string command = Quote(QUORVANE_GEN);
         for (const std::string& a : args)
             command += " " + Quote(a);
         command += " --settings " + Quote(settingsFile);
-        command += " >" + Quote(dir + "/out") + " 2>" + Quote(dir + "/err") + " </dev/null";
+        command += " >" + Quote(dir + "/out") + " 2>" + Quote(dir + "/err") + " <" + Quote(dir + "/in");
         int raw = std::system(command.c_str());
         return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, ReadFile(dir + "/out"),
                 ReadFile(dir + "/err")};
@@ -98,6 +100,18 @@ TEST_F(ToolCommands, ListPrintsTheNamesAsTheListShowsThem)
     r = Tool({"--connect", "DSN=QuorvaneAnywhere", "--list"});
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.out, "list_orders\ncount_orders\nsa_system_helper\nsp_system_info\n");
+}
+
+TEST_F(ToolCommands, ConnectionStringFromStandardInput)
+{
+    ToolRun fromArgument = Tool({"--connect", "DSN=QuorvaneAnywhere", "--list"});
+    ToolRun fromInput = Tool({"--connect", "-", "--list"}, "DSN=QuorvaneAnywhere\r\nignored\n");
+    ASSERT_EQ(fromInput.status, 0) << fromInput.err;
+    EXPECT_EQ(fromInput.out, fromArgument.out);
+
+    ToolRun empty = Tool({"--connect", "-", "--list"}, "");
+    EXPECT_EQ(empty.status, 2);
+    EXPECT_NE(empty.err.find("no connection string"), std::string::npos) << empty.err;
 }
 
 TEST_F(ToolCommands, FailuresPrintTheWindowsTextAndExitNonZero)
