@@ -10,6 +10,7 @@
 
 #include <cerrno>
 #include <csignal>
+#include <functional>
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -90,6 +91,55 @@ protected:
     ProcedureColumnTable table;
     TempDir dir;
 };
+
+// Runs body in a child process and returns the text it reports, so limits
+// and a changed user id stay out of the test runner.
+std::string RunInChild(const std::function<std::string()>& body)
+{
+    int pipeFds[2];
+    if (pipe(pipeFds) != 0)
+        return "pipe failed";
+    const pid_t child = fork();
+    if (child < 0)
+        return "fork failed";
+    if (child == 0) {
+        close(pipeFds[0]);
+        const std::string report = body();
+        if (write(pipeFds[1], report.data(), report.size()) < 0)
+            _exit(2);
+        _exit(0);
+    }
+    close(pipeFds[1]);
+    std::string report;
+    char buffer[512];
+    for (ssize_t n; (n = read(pipeFds[0], buffer, sizeof buffer)) > 0;)
+        report.append(buffer, static_cast<size_t>(n));
+    close(pipeFds[0]);
+    int status = 0;
+    if (waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return report + " (child failed: " + std::to_string(status) + ")";
+    return report;
+}
+
+std::string Report(const WriteResult& result, const ScriptedUser& user)
+{
+    return (result.written ? "written" : "not written") +
+           std::string(result.focusProjectDir ? ", focus: " : ": ") +
+           (user.messages.empty() ? "" : user.messages[0]);
+}
+
+// Permission bits do not stop root, so as root the write runs in a child
+// that has become the unprivileged user "nobody".
+std::string WriteAsUnprivileged(const std::function<std::string()>& body)
+{
+    if (geteuid() != 0)
+        return body();
+    return RunInChild([&] {
+        if (setgid(65534) != 0 || setuid(65534) != 0)
+            return std::string("could not drop privileges");
+        return body();
+    });
+}
 
 TEST_F(FileRules, ANewFileIsWrittenWithoutAQuestion)
 {
@@ -174,32 +224,33 @@ TEST_F(FileRules, AMissingFolderOrAFileAsFolderFailsToOpen)
     EXPECT_EQ(dir.Names(), std::vector<std::string>{"plain"});
 }
 
-// Root may write wherever permission bits say no; sysfs refuses new files
-// even to root, so it stands in for a folder that may not be written.
 TEST_F(FileRules, AFolderThatMayNotBeWrittenFailsToOpen)
 {
-    std::string folder = dir / "locked";
+    chmod(dir.Path().c_str(), 0755); // let the unprivileged writer in
+    const std::string folder = dir / "locked";
     ASSERT_EQ(mkdir(folder.c_str(), 0555), 0);
-    if (geteuid() == 0)
-        folder = "/sys";
-    ScriptedUser user;
-    const WriteResult result = Write(user, folder);
-    EXPECT_FALSE(result.written);
-    EXPECT_EQ(user.messages, std::vector<std::string>{"File Path Name: <" + folder +
-                                                      "/Orders.cpp> The file could not be accessed."});
+    const std::string report = WriteAsUnprivileged([&] {
+        ScriptedUser user;
+        return Report(Write(user, folder), user);
+    });
+    EXPECT_EQ(report, "not written, focus: File Path Name: <" + folder +
+                          "/Orders.cpp> The file could not be accessed.");
+    EXPECT_EQ(dir.Names(), std::vector<std::string>{"locked"});
 }
 
 TEST_F(FileRules, AReadOnlyFileIsAskedAboutThenNotAccessible)
 {
-    if (geteuid() == 0)
-        GTEST_SKIP() << "running as root: permission bits do not keep root from writing a file";
+    chmod(dir.Path().c_str(), 0777); // the folder itself may be written
     WriteBytes(dir / "Orders.cpp", "old");
     ASSERT_EQ(chmod((dir / "Orders.cpp").c_str(), 0444), 0);
-    ScriptedUser user({true});
-    EXPECT_FALSE(Write(user, dir.Path()).written);
-    EXPECT_EQ(user.messages, std::vector<std::string>{"File Path Name: <" + (dir / "Orders.cpp") +
-                                                      "> The file could not be accessed."});
+    const std::string report = WriteAsUnprivileged([&] {
+        ScriptedUser user({true});
+        return Report(Write(user, dir.Path()), user);
+    });
+    EXPECT_EQ(report, "not written, focus: File Path Name: <" + (dir / "Orders.cpp") +
+                          "> The file could not be accessed.");
     EXPECT_EQ(ReadBytes(dir / "Orders.cpp"), "old");
+    EXPECT_EQ(dir.Names(), std::vector<std::string>{"Orders.cpp"});
 }
 
 // A file size limit makes the write fail part-way (in a child process, so
@@ -212,33 +263,13 @@ TEST_F(FileRules, AWriteThatFailsPartWayLeavesTheOldFileIntact)
     const std::string old(100, 'o');
     WriteBytes(dir / "Orders.cpp", old);
 
-    int pipeFds[2];
-    ASSERT_EQ(pipe(pipeFds), 0);
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        close(pipeFds[0]);
+    const std::string report = RunInChild([&] {
         std::signal(SIGXFSZ, SIG_IGN);
         const rlimit limit{8192, 8192};
         setrlimit(RLIMIT_FSIZE, &limit);
         ScriptedUser user({true});
-        const WriteResult result = Write(user, dir.Path());
-        const std::string report = (result.written ? "written" : "not written") +
-                                   std::string(result.focusProjectDir ? ", focus: " : ": ") +
-                                   (user.messages.empty() ? "" : user.messages[0]);
-        if (write(pipeFds[1], report.data(), report.size()) < 0)
-            _exit(2);
-        _exit(0);
-    }
-    close(pipeFds[1]);
-    std::string report;
-    char buffer[512];
-    for (ssize_t n; (n = read(pipeFds[0], buffer, sizeof buffer)) > 0;)
-        report.append(buffer, static_cast<size_t>(n));
-    close(pipeFds[0]);
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+        return Report(Write(user, dir.Path()), user);
+    });
 
     EXPECT_EQ(report, "not written, focus: File Path Name: <" + (dir / "Orders.cpp") +
                           "> An unspecified error occurred.");
