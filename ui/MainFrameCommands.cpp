@@ -23,6 +23,7 @@
 
 #include <QApplication>
 
+#include <algorithm>
 #include <new>
 
 namespace {
@@ -38,6 +39,18 @@ private:
     bool& m_flag;
 };
 
+// Overwrites a text that holds a password when the scope is left.
+class WipeOnExit {
+public:
+    explicit WipeOnExit(std::string& secret) : m_secret(secret) {}
+    ~WipeOnExit() { std::fill(m_secret.begin(), m_secret.end(), '\0'); }
+    WipeOnExit(const WipeOnExit&) = delete;
+    WipeOnExit& operator=(const WipeOnExit&) = delete;
+
+private:
+    std::string& m_secret;
+};
+
 QString WindowTitleFor(const std::string& databaseName)
 {
     return QString::fromStdString(databaseName) + QStringLiteral(" - ") +
@@ -48,6 +61,8 @@ QString WindowTitleFor(const std::string& databaseName)
 void CMainFrame::OnConnect()
 {
     CDatabase& database = m_document.m_database;
+    if (database.IsOpen())
+        return; // one connection at a time; the command is disabled meanwhile
     database.SetLoginTimeout(0);
     // The dialog is the user's; the wait cursor starts once it is answered.
     std::optional<ConnectionChoice> choice = m_services.connectionPrompt.Ask(this);
@@ -55,9 +70,8 @@ void CMainFrame::OnConnect()
         return;
     WaitCursor wait;
     try {
-        const bool opened = database.OpenEx(choice->connectString);
-        std::fill(choice->connectString.begin(), choice->connectString.end(), '\0');
-        if (!opened)
+        const WipeOnExit wipe(choice->connectString);
+        if (!database.OpenEx(choice->connectString))
             return;
     } catch (const CDBException& e) {
         m_services.user.ShowMessage(e.m_strError, MessageIcon::Exclamation);
