@@ -3,7 +3,17 @@
 ProcedureColumnModel::ProcedureColumnModel(ProcedureColumnTable& table, QObject* parent)
     : QAbstractTableModel(parent), m_table(table)
 {
+    for (int row = 0; row < m_table.RowCount(); ++row)
+        m_display.push_back(DisplayRow(row));
     m_table.SetObserver(this);
+}
+
+std::array<QString, kCellCount> ProcedureColumnModel::DisplayRow(int row) const
+{
+    std::array<QString, kCellCount> cells;
+    for (int cell = 0; cell < kCellCount; ++cell)
+        cells[static_cast<size_t>(cell)] = QString::fromStdString(m_table.GetCellText(row, cell));
+    return cells;
 }
 
 ProcedureColumnModel::~ProcedureColumnModel()
@@ -13,7 +23,7 @@ ProcedureColumnModel::~ProcedureColumnModel()
 
 int ProcedureColumnModel::rowCount(const QModelIndex& parent) const
 {
-    return parent.isValid() ? 0 : m_table.RowCount();
+    return parent.isValid() ? 0 : static_cast<int>(m_display.size());
 }
 
 int ProcedureColumnModel::columnCount(const QModelIndex& parent) const
@@ -26,7 +36,7 @@ QVariant ProcedureColumnModel::data(const QModelIndex& index, int role) const
     if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
         return {};
     if (role == Qt::DisplayRole || role == Qt::ToolTipRole)
-        return QString::fromStdString(m_table.GetCellText(index.row(), index.column()));
+        return m_display[static_cast<size_t>(index.row())][static_cast<size_t>(index.column())];
     return {};
 }
 
@@ -46,8 +56,9 @@ void ProcedureColumnModel::BeforeInsertRow(int row)
     beginInsertRows(QModelIndex(), row, row);
 }
 
-void ProcedureColumnModel::AfterInsertRow(int)
+void ProcedureColumnModel::AfterInsertRow(int row)
 {
+    m_display.insert(m_display.begin() + row, DisplayRow(row));
     endInsertRows();
 }
 
@@ -56,8 +67,9 @@ void ProcedureColumnModel::BeforeRemoveRow(int row)
     beginRemoveRows(QModelIndex(), row, row);
 }
 
-void ProcedureColumnModel::AfterRemoveRow(int)
+void ProcedureColumnModel::AfterRemoveRow(int row)
 {
+    m_display.erase(m_display.begin() + row);
     endRemoveRows();
 }
 
@@ -68,11 +80,14 @@ void ProcedureColumnModel::BeforeRemoveAllRows()
 
 void ProcedureColumnModel::AfterRemoveAllRows()
 {
+    m_display.clear();
     endResetModel();
 }
 
 void ProcedureColumnModel::CellChanged(int row, int cell)
 {
+    m_display[static_cast<size_t>(row)][static_cast<size_t>(cell)] =
+        QString::fromStdString(m_table.GetCellText(row, cell));
     const QModelIndex changed = index(row, cell);
     emit dataChanged(changed, changed, {Qt::DisplayRole, Qt::ToolTipRole});
 }

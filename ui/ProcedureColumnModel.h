@@ -7,6 +7,10 @@
 #include "ProcedureColumnTable.h"
 
 #include <QAbstractTableModel>
+#include <QString>
+
+#include <array>
+#include <vector>
 
 class ProcedureColumnModel : public QAbstractTableModel, private IProcedureColumnTableObserver {
     Q_OBJECT
@@ -33,5 +37,9 @@ private:
     void CellChanged(int row, int cell) override;
     void SummaryChanged() override;
 
+    std::array<QString, kCellCount> DisplayRow(int row) const;
+
     ProcedureColumnTable& m_table;
+    // The cells as the view paints them, kept with the table's rows.
+    std::vector<std::array<QString, kCellCount>> m_display;
 };

@@ -25,9 +25,15 @@ int CompareNoCase(const std::string& a, const std::string& b)
     return a.size() < b.size() ? -1 : (a.size() > b.size() ? 1 : 0);
 }
 
+ProcedureListModel::Item ProcedureListModel::MakeItem(std::string text)
+{
+    QString display = QString::fromStdString(text);
+    return Item{std::move(text), std::move(display)};
+}
+
 int ProcedureListModel::rowCount(const QModelIndex& parent) const
 {
-    return parent.isValid() ? 0 : static_cast<int>(m_names.size());
+    return parent.isValid() ? 0 : static_cast<int>(m_items.size());
 }
 
 int ProcedureListModel::columnCount(const QModelIndex& parent) const
@@ -40,7 +46,7 @@ QVariant ProcedureListModel::data(const QModelIndex& index, int role) const
     if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
         return {};
     if (role == Qt::DisplayRole || role == Qt::ToolTipRole)
-        return QString::fromStdString(m_names[static_cast<size_t>(index.row())]);
+        return m_items[static_cast<size_t>(index.row())].display;
     return {};
 }
 
@@ -55,17 +61,17 @@ QVariant ProcedureListModel::headerData(int section, Qt::Orientation orientation
 
 const std::string& ProcedureListModel::Text(int row) const
 {
-    if (row < 0 || row >= static_cast<int>(m_names.size()))
+    if (row < 0 || row >= static_cast<int>(m_items.size()))
         return kNoText;
-    return m_names[static_cast<size_t>(row)];
+    return m_items[static_cast<size_t>(row)].text;
 }
 
 void ProcedureListModel::DeleteAllItems()
 {
-    if (m_names.empty())
+    if (m_items.empty())
         return;
     beginResetModel();
-    m_names.clear();
+    m_items.clear();
     endResetModel();
 }
 
@@ -73,36 +79,40 @@ void ProcedureListModel::InsertItem(int row, const std::string& text)
 {
     const int at = (row < 0 || row > rowCount()) ? rowCount() : row;
     beginInsertRows(QModelIndex(), at, at);
-    m_names.insert(m_names.begin() + at, text);
+    m_items.insert(m_items.begin() + at, MakeItem(text));
     endInsertRows();
 }
 
 void ProcedureListModel::SetItems(std::vector<std::string> names)
 {
+    std::vector<Item> items;
+    items.reserve(names.size());
+    for (std::string& name : names)
+        items.push_back(MakeItem(std::move(name)));
     beginResetModel();
-    m_names = std::move(names);
+    m_items = std::move(items);
     endResetModel();
 }
 
 void ProcedureListModel::SortRows(bool ascending)
 {
-    if (m_names.size() < 2)
+    if (m_items.size() < 2)
         return;
     emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
-    std::vector<size_t> order(m_names.size());
+    std::vector<size_t> order(m_items.size());
     std::iota(order.begin(), order.end(), size_t{0});
     std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
-        const int c = CompareNoCase(m_names[a], m_names[b]);
+        const int c = CompareNoCase(m_items[a].text, m_items[b].text);
         return ascending ? c < 0 : c > 0;
     });
-    std::vector<std::string> sorted;
-    sorted.reserve(m_names.size());
-    std::vector<int> newRowOf(m_names.size());
+    std::vector<Item> sorted;
+    sorted.reserve(m_items.size());
+    std::vector<int> newRowOf(m_items.size());
     for (size_t newRow = 0; newRow < order.size(); ++newRow) {
-        sorted.push_back(std::move(m_names[order[newRow]]));
+        sorted.push_back(std::move(m_items[order[newRow]]));
         newRowOf[order[newRow]] = static_cast<int>(newRow);
     }
-    m_names = std::move(sorted);
+    m_items = std::move(sorted);
     const QModelIndexList before = persistentIndexList();
     QModelIndexList after;
     after.reserve(before.size());

@@ -29,7 +29,14 @@ public:
     void SortRows(bool ascending);
 
 private:
-    std::vector<std::string> m_names;
+    // The name as listed, and the same text as the views paint it.
+    struct Item {
+        std::string text;
+        QString display;
+    };
+    static Item MakeItem(std::string text);
+
+    std::vector<Item> m_items;
 };
 
 // Byte comparison ignoring ASCII letter case: <0, 0, >0.
