@@ -134,14 +134,14 @@ void CVexoListView::focusInEvent(QFocusEvent* event)
 {
     CListViewEx::focusInEvent(event);
     SetItemSelectedFocused(m_nSelectedItem);
-    viewport()->update();
+    InvalidateSelectedRows();
 }
 
 void CVexoListView::focusOutEvent(QFocusEvent* event)
 {
     CListViewEx::focusOutEvent(event);
     SetItemSelected(m_nSelectedItem);
-    viewport()->update();
+    InvalidateSelectedRows();
 }
 
 void CVexoListView::mouseDoubleClickEvent(QMouseEvent* event)

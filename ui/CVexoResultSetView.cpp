@@ -99,7 +99,7 @@ void CVexoResultSetView::RestoreTrackedRow(bool focused)
         selectionModel()->setCurrentIndex(index, flags);
     else if (!selectionModel()->isRowSelected(TrackedItem, QModelIndex()))
         selectionModel()->select(index, flags);
-    viewport()->update();
+    InvalidateSelectedRows();
 }
 
 void CVexoResultSetView::focusInEvent(QFocusEvent* event)
