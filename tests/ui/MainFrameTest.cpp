@@ -5,6 +5,7 @@
 #include "CMainFrame.h"
 #include "CVexoListView.h"
 #include "CVexoResultSetView.h"
+#include "LockIndicators.h"
 #include "ProcedureColumnTable.h"
 #include "WindowTestSupport.h"
 
@@ -125,6 +126,28 @@ TEST(MainFrameLayout, DisconnectedRulesAndTheInitialStatusPane)
     EXPECT_EQ(ready->text(), QStringLiteral("Ready"));
     for (const char* indicator : {"CAP", "NUM", "SCRL"})
         EXPECT_TRUE(w.frame->statusBar()->findChild<QLabel*>(QString::fromLatin1(indicator)));
+}
+
+TEST(MainFrameLayout, AboutAndOptionsRunTheirDialogsOnlyWhenEnabled)
+{
+    WindowFixture w;
+    w.frame->Action(CMainFrame::ID_OPTIONS)->trigger(); // disabled while disconnected
+    EXPECT_TRUE(w.dialogs.shown.empty());
+    w.frame->Action(CMainFrame::ID_APP_ABOUT)->trigger();
+    EXPECT_EQ(w.dialogs.shown, std::vector<std::string>{"CAboutBox"});
+}
+
+TEST(MainFrameLayout, LockPanesFollowTheNativeModifiers)
+{
+    QLabel caps, num, scroll;
+    LockIndicators locks(&caps, &num, &scroll, nullptr);
+    locks.Update(1u << 1); // X11 Lock
+    EXPECT_TRUE(caps.isEnabled());
+    EXPECT_FALSE(num.isEnabled());
+    locks.Update(1u << 4); // X11 Mod2
+    EXPECT_FALSE(caps.isEnabled());
+    EXPECT_TRUE(num.isEnabled());
+    EXPECT_FALSE(scroll.isEnabled());
 }
 
 TEST(MainFrameLayout, BarsToggleWithCheckMarksAndAreShownAtEveryStart)
