@@ -3,14 +3,14 @@
 # bed's MariaDB presented as SQL Server), with sp_orders selected and
 # executed, and of the connection and Generate Class dialogs; taken under
 # Xvfb.
-#   scripts/screenshot-main.sh [output folder]   (default build-ui/screenshots)
+#   scripts/screenshot-main.sh [output folder]   (default build/screenshots)
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
-build="$top/build-ui"
+"$top/scripts/bootstrap.sh" plain >/dev/null
+build="$top/build"
 out=${1:-$build/screenshots}
 mkdir -p "$out"
 out=$(cd "$out" && pwd)
-cmake -S "$top" -B "$build" -G Ninja >/dev/null
 cmake --build "$build" --target window_screenshot quorvane_relabel -j 8 >/dev/null
 
 bed=$(mktemp -d /tmp/quorvane-main-shots-XXXXXX)

@@ -2,13 +2,13 @@
 # Pictures of the Options sheet (both pages), the About box and a full-row
 # list, taken under Xvfb. The About box shows a live connection of the test
 # bed when the bed can be started, otherwise the disconnected row.
-#   scripts/screenshot-widgets.sh [output folder]   (default build-wid/screenshots)
+#   scripts/screenshot-widgets.sh [output folder]   (default build/screenshots)
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
-build="$top/build-wid"
+"$top/scripts/bootstrap.sh" plain >/dev/null
+build="$top/build"
 out=${1:-$build/screenshots}
 mkdir -p "$out"
-cmake -S "$top" -B "$build" -G Ninja >/dev/null
 cmake --build "$build" --target widget_screenshots quorvane_relabel -j 8 >/dev/null
 
 bed=$(mktemp -d /tmp/quorvane-shots-XXXXXX)
