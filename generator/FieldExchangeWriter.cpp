@@ -2,121 +2,149 @@
 
 #include "GeneratorNames.h"
 #include "ProcedureColumnTable.h"
-#include "TextUtil.h"
 
 namespace {
 
-struct RfxCall {
-    std::string_view cppType;
-    std::string_view opening;
-};
-
-const RfxCall kRfxCalls[] = {
-    {"CByteArray", "\n\tRFX_Binary(pFX, _T(\"["},
-    {"BOOL", "\n\tRFX_Bool(pFX, _T(\"["},
-    {"CString", "\n\tRFX_Text(pFX, _T(\"["},
-    {"double", "\n\tRFX_Double(pFX, _T(\"["},
-    {"CLongBinary", "\n\tRFX_LongBinary(pFX, _T(\"["},
-    {"long", "\n\tRFX_Long(pFX, _T(\"["},
-    {"int", "\n\tRFX_Int(pFX, _T(\"["},
-    {"BYTE", "\n\tRFX_Byte(pFX, _T(\"["},
-    {"float", "\n\tRFX_Single(pFX, _T(\"["},
-    {"CTime", "\n\tRFX_Date(pFX, _T(\"["},
-    {"TIMESTAMP_STRUCT", "\n\tRFX_Date(pFX, _T(\"["},
-};
-
-const RfxCall* RfxCallOf(std::string_view cppType)
+// The RFX function of a member type; empty for a type without one.
+constexpr std::string_view RfxFunctionOf(MemberType type)
 {
-    for (const RfxCall& call : kRfxCalls)
-        if (cppType == call.cppType)
-            return &call;
-    return nullptr;
+    switch (type) {
+    case MemberType::ByteArray: return "RFX_Binary";
+    case MemberType::Bool: return "RFX_Bool";
+    case MemberType::String: return "RFX_Text";
+    case MemberType::Double: return "RFX_Double";
+    case MemberType::LongBinary: return "RFX_LongBinary";
+    case MemberType::Long: return "RFX_Long";
+    case MemberType::Int: return "RFX_Int";
+    case MemberType::Byte: return "RFX_Byte";
+    case MemberType::Float: return "RFX_Single";
+    case MemberType::Time:
+    case MemberType::Timestamp: return "RFX_Date";
+    case MemberType::Other: break;
+    }
+    return std::string_view();
 }
 
-// A binding line: the RFX call's opening, the column name as it is, the
-// member (with "Param" for a parameter) and the arguments after it.
-bool AppendLine(const ProcedureColumnTable& table, int row, ColumnKind kind, TextBuilder& line)
+constexpr bool FunctionsHaveNoLineFeed()
+{
+    for (int type = 0; type <= static_cast<int>(MemberType::Timestamp); ++type)
+        if (!HasNoLineFeed(RfxFunctionOf(static_cast<MemberType>(type))))
+            return false;
+    return true;
+}
+static_assert(FunctionsHaveNoLineFeed(), "the functions are written as Verbatim texts");
+
+// A binding line: the RFX call, the column name as it is, the member (with
+// "Param" for a parameter) and the arguments after it. Nothing for a row
+// without one.
+void WriteBindingLine(const ProcedureColumnTable& table, int row, RowFacts facts,
+                      std::string_view name, const MemberStem& stem, TextSink& out)
 {
     using namespace std::string_view_literals;
-    const std::string& cppType = table.GetCellText(row, kCppDataType);
-    const RfxCall* call = RfxCallOf(cppType);
-    if (call == nullptr || kind == ColumnKind::Other)
-        return false;
-    const std::string& name = table.GetCellText(row, kColumnName);
-    const std::string_view suffix = IsParameter(kind) ? "Param"sv : ""sv;
-    if (cppType != "CByteArray"sv && cppType != "CString"sv) {
-        AppendParts(line, call->opening, name, "]\"), m_"sv, MemberStem(name), suffix, ");"sv);
-        return true;
+    const std::string_view function = RfxFunctionOf(facts.type);
+    if (function.empty() || facts.kind == ColumnKind::Other)
+        return;
+    const Verbatim suffix{IsParameter(facts.kind) ? "Param"sv : ""sv};
+    if (facts.type != MemberType::ByteArray && facts.type != MemberType::String) {
+        out.Write("\n\t", Verbatim{function}, "(pFX, _T(\"[", name, "]\"), m_", stem, suffix, ");");
+        return;
     }
     // Binary and text members take the length; a numeric or decimal text
     // parameter or return value also its SQL type and scale.
     const std::string& length = table.GetCellText(row, kLength);
     const std::string& sqlType = table.GetCellText(row, kSqlDataType);
-    if (cppType == "CString"sv && kind != ColumnKind::ResultColumn &&
+    if (facts.type == MemberType::String && facts.kind != ColumnKind::ResultColumn &&
         (sqlType == "SQL_NUMERIC"sv || sqlType == "SQL_DECIMAL"sv)) {
-        AppendParts(line, call->opening, name, "]\"), m_"sv, MemberStem(name), suffix, ", "sv,
-                    length, ", "sv, sqlType, ", "sv, text::Decimal(table.Scale(row)), ");"sv);
-        return true;
+        out.Write("\n\t", Verbatim{function}, "(pFX, _T(\"[", name, "]\"), m_", stem, suffix, ", ",
+                  length, ", ", sqlType, ", ", Decimal{table.Scale(row)}, ");");
+        return;
     }
-    AppendParts(line, call->opening, name, "]\"), m_"sv, MemberStem(name), suffix, ", "sv, length,
-                ");"sv);
-    return true;
+    out.Write("\n\t", Verbatim{function}, "(pFX, _T(\"[", name, "]\"), m_", stem, suffix, ", ",
+              length, ");");
 }
 
 } // namespace
 
+void ReserveLines(const GenerationRequest& request, BindingSections& sections)
+{
+    // About the size of a line with a name of a dozen letters.
+    constexpr size_t kLineSize = 72;
+    sections.outputColumns.Reserve(request.FieldCount, kLineSize);
+    sections.outputParams.Reserve(request.OutputParamCount + request.ReturnValueCount, kLineSize);
+    sections.inputParams.Reserve(request.InputParamCount, kLineSize);
+    sections.inOutParams.Reserve(request.InOutParamCount, kLineSize);
+}
+
+void AddBindingLine(const ProcedureColumnTable& table, int row, RowFacts facts,
+                    std::string_view name, const MemberStem& stem, BindingSections& sections)
+{
+    StringSink* section = nullptr;
+    switch (facts.kind) {
+    case ColumnKind::ResultColumn: section = &sections.outputColumns; break;
+    case ColumnKind::ReturnValue:
+    case ColumnKind::Output: section = &sections.outputParams; break;
+    case ColumnKind::Input: section = &sections.inputParams; break;
+    case ColumnKind::InputOutput: section = &sections.inOutParams; break;
+    case ColumnKind::Other: return;
+    }
+    WriteBindingLine(table, row, facts, name, stem, *section);
+}
+
 std::string BindingLine(const ProcedureColumnTable& table, int row)
 {
-    TextBuilder line;
-    AppendLine(table, row, KindOfRow(table.GetCellText(row, kColumnType)), line);
-    return std::string(line.View());
+    StringSink line;
+    const std::string& name = table.GetCellText(row, kColumnName);
+    WriteBindingLine(table, row, FactsOfRow(table, row), name, MemberStem(name), line);
+    // Back to the text as the literals give it: the sink put a CR before
+    // every line feed.
+    std::string text;
+    for (char c : line.Stored())
+        if (c == '\n')
+            text.back() = c;
+        else
+            text += c;
+    return text;
 }
 
 void WriteDoFieldExchange(const GenerationRequest& request, const ProcedureColumnTable& table,
                           TextSink& out)
 {
-    out.Write("\n\nvoid " + request.ClassName + "::DoFieldExchange(CFieldExchange* pFX)\n{");
-
-    TextBuilder outputColumns;
-    TextBuilder outputParams;
-    TextBuilder inputParams;
-    TextBuilder inOutParams;
+    BindingSections bindings;
+    ReserveLines(request, bindings);
     for (int row = 0; row < request.RowCount; ++row) {
-        const ColumnKind kind = KindOfRow(table.GetCellText(row, kColumnType));
-        switch (kind) {
-        case ColumnKind::ResultColumn: AppendLine(table, row, kind, outputColumns); break;
-        case ColumnKind::ReturnValue:
-        case ColumnKind::Output: AppendLine(table, row, kind, outputParams); break;
-        case ColumnKind::Input: AppendLine(table, row, kind, inputParams); break;
-        case ColumnKind::InputOutput: AppendLine(table, row, kind, inOutParams); break;
-        case ColumnKind::Other: break;
-        }
+        const std::string& name = table.GetCellText(row, kColumnName);
+        AddBindingLine(table, row, FactsOfRow(table, row), name, MemberStem(name), bindings);
     }
+    WriteDoFieldExchange(request, bindings, out);
+}
 
-    // Each section's text goes out with its "\n" as one piece.
+void WriteDoFieldExchange(const GenerationRequest& request, const BindingSections& bindings,
+                          TextSink& out)
+{
+    out.Write("\n\nvoid ", request.ClassName, "::DoFieldExchange(CFieldExchange* pFX)\n{");
     if (request.FieldCount != 0) {
         out.Write("\n\t// RFX field mapping");
         out.Write("\n\tpFX->SetFieldType(CFieldExchange::outputColumn);");
-        outputColumns.Append("\n");
-        out.Write(outputColumns.View());
+        out.WriteStored(bindings.outputColumns.Stored());
+        out.Write("\n");
     }
-    if (request.OutputParamCount != 0 || !outputParams.empty()) {
+    if (request.OutputParamCount != 0 || !bindings.outputParams.empty()) {
         out.Write("\n\t// RFX output param mapping");
         out.Write("\n\tpFX->SetFieldType(CFieldExchange::outputParam);");
-        outputParams.Append("\n");
-        out.Write(outputParams.View());
+        out.WriteStored(bindings.outputParams.Stored());
+        out.Write("\n");
     }
     if (request.InputParamCount != 0) {
         out.Write("\n\t// RFX input param mapping");
         out.Write("\n\tpFX->SetFieldType(CFieldExchange::inputParam);");
-        inputParams.Append("\n");
-        out.Write(inputParams.View());
+        out.WriteStored(bindings.inputParams.Stored());
+        out.Write("\n");
     }
     if (request.InOutParamCount != 0) {
         out.Write("\n\t// RFX input_output param mapping");
         out.Write("\n\tpFX->SetFieldType(CFieldExchange::inoutParam);");
-        inOutParams.Append("\n");
-        out.Write(inOutParams.View());
+        out.WriteStored(bindings.inOutParams.Stored());
+        out.Write("\n");
     }
     const bool anyCount = request.InputParamCount != 0 || request.InOutParamCount != 0 ||
                           request.OutputParamCount != 0 || request.FieldCount != 0 ||

@@ -3,13 +3,34 @@
 // result column and parameter, grouped into sections by field type.
 
 #include "GenerationRequest.h"
+#include "GeneratorNames.h"
 #include "TextSink.h"
 
 #include <string>
 
 class ProcedureColumnTable;
 
+// The binding lines of the rows, as stored, by the section they go in,
+// collected in one pass over the rows.
+struct BindingSections {
+    StringSink outputColumns; // result columns
+    StringSink outputParams;  // output parameters and return values
+    StringSink inputParams;
+    StringSink inOutParams;
+};
+
+// Makes room for the lines the request's counts announce.
+void ReserveLines(const GenerationRequest& request, BindingSections& sections);
+// Adds the row's binding line, if it has one, to its section; name is the
+// row's column name and stem its member stem.
+void AddBindingLine(const ProcedureColumnTable& table, int row, RowFacts facts,
+                    std::string_view name, const MemberStem& stem, BindingSections& sections);
+
+// Collects the binding lines and writes the function.
 void WriteDoFieldExchange(const GenerationRequest& request, const ProcedureColumnTable& table,
+                          TextSink& out);
+// Writes the function around binding lines already collected.
+void WriteDoFieldExchange(const GenerationRequest& request, const BindingSections& bindings,
                           TextSink& out);
 
 // The row's binding line ("\n\tRFX_Long(pFX, _T(\"[id]\"), m_idParam);"); empty

@@ -1,63 +1,9 @@
 #include "GeneratorNames.h"
 
+#include "ProcedureColumnTable.h"
 #include "TextUtil.h"
 
-namespace {
-
-// What each byte becomes inside a stem: letters, digits and "_" stay,
-// spaces and dots become "_", everything else "X". (White space at either
-// end is skipped before this applies.)
-struct StemBytes {
-    char to[256];
-    constexpr StemBytes() : to()
-    {
-        for (int c = 0; c < 256; ++c) {
-            const bool keep = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
-                              (c >= '0' && c <= '9') || c == '_';
-            to[c] = keep ? static_cast<char>(c) : (c == ' ' || c == '.') ? '_' : 'X';
-        }
-    }
-};
-constexpr StemBytes kStemBytes;
-
-bool IsTrimmedWhiteSpace(char c)
-{
-    // A space never counts: it has become "_" by then.
-    return c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
-}
-
-} // namespace
-
-// The steps work on each byte where it stands, so no copy is made: spaces
-// and dots read as "_", the first "@" as a space, white space at either end
-// is skipped, and what remains is kept or made "X" (so is an inner "@"
-// that was made a space).
-MemberStem::MemberStem(std::string_view columnName)
-    : m_name(columnName), m_at(std::string_view::npos), m_begin(0), m_end(columnName.size())
-{
-    for (size_t i = 0; i < m_end; ++i)
-        if (columnName[i] == '@') {
-            m_at = i;
-            break;
-        }
-    while (m_begin < m_end && IsWhiteSpaceAt(m_begin))
-        ++m_begin;
-    while (m_end > m_begin && IsWhiteSpaceAt(m_end - 1))
-        --m_end;
-}
-
-bool MemberStem::IsWhiteSpaceAt(size_t i) const
-{
-    return i == m_at || IsTrimmedWhiteSpace(m_name[i]);
-}
-
-char* MemberStem::CopyTo(char* to) const
-{
-    const char* from = m_name.data();
-    for (size_t i = m_begin; i < m_end; ++i)
-        *to++ = kStemBytes.to[static_cast<unsigned char>(from[i])];
-    return to;
-}
+#include <cstring>
 
 std::string MakeMemberStem(const std::string& columnName)
 {
@@ -82,19 +28,85 @@ std::string GuardName(const std::string& headerFileName, const std::string& guid
     return text::ToUpperAscii(guard) + guidSuffix;
 }
 
+namespace {
+
+// Compares with a literal of known size, which the compiler then compares
+// in a few loads.
+bool Is(std::string_view text, std::string_view literal)
+{
+    return text.size() == literal.size() &&
+           std::memcmp(text.data(), literal.data(), literal.size()) == 0;
+}
+
+} // namespace
+
 ColumnKind KindOfRow(std::string_view columnType)
 {
     using namespace std::string_view_literals;
-    if (columnType == "Result_Col"sv)
+    if (Is(columnType, "Result_Col"sv))
         return ColumnKind::ResultColumn;
-    if (columnType == "Param_Input"sv)
+    if (Is(columnType, "Param_Input"sv))
         return ColumnKind::Input;
-    if (columnType == "Param_Input_Output"sv)
+    if (Is(columnType, "Param_Input_Output"sv))
         return ColumnKind::InputOutput;
-    if (columnType == "Param_Output"sv)
+    if (Is(columnType, "Param_Output"sv))
         return ColumnKind::Output;
-    if (columnType == "Return_Value"sv)
+    if (Is(columnType, "Return_Value"sv))
         return ColumnKind::ReturnValue;
     return ColumnKind::Other;
 }
 
+MemberType MemberTypeOf(std::string_view cppType)
+{
+    using namespace std::string_view_literals;
+    switch (cppType.size()) {
+    case 3:
+        return Is(cppType, "int"sv) ? MemberType::Int : MemberType::Other;
+    case 4:
+        return Is(cppType, "long"sv)   ? MemberType::Long
+               : Is(cppType, "BOOL"sv) ? MemberType::Bool
+               : Is(cppType, "BYTE"sv) ? MemberType::Byte
+                                       : MemberType::Other;
+    case 5:
+        return Is(cppType, "float"sv)   ? MemberType::Float
+               : Is(cppType, "CTime"sv) ? MemberType::Time
+                                        : MemberType::Other;
+    case 6:
+        return Is(cppType, "double"sv) ? MemberType::Double : MemberType::Other;
+    case 7:
+        return Is(cppType, "CString"sv) ? MemberType::String : MemberType::Other;
+    case 10:
+        return Is(cppType, "CByteArray"sv) ? MemberType::ByteArray : MemberType::Other;
+    case 11:
+        return Is(cppType, "CLongBinary"sv) ? MemberType::LongBinary : MemberType::Other;
+    case 16:
+        return Is(cppType, "TIMESTAMP_STRUCT"sv) ? MemberType::Timestamp : MemberType::Other;
+    default:
+        return MemberType::Other;
+    }
+}
+
+std::string_view MemberTypeText(MemberType type)
+{
+    switch (type) {
+    case MemberType::Bool: return "BOOL";
+    case MemberType::String: return "CString";
+    case MemberType::Double: return "double";
+    case MemberType::Long: return "long";
+    case MemberType::Int: return "int";
+    case MemberType::Byte: return "BYTE";
+    case MemberType::Float: return "float";
+    case MemberType::ByteArray: return "CByteArray";
+    case MemberType::LongBinary: return "CLongBinary";
+    case MemberType::Time: return "CTime";
+    case MemberType::Timestamp: return "TIMESTAMP_STRUCT";
+    case MemberType::Other: break;
+    }
+    return std::string_view();
+}
+
+RowFacts FactsOfRow(const ProcedureColumnTable& table, int row)
+{
+    return {KindOfRow(table.GetCellText(row, kColumnType)),
+            MemberTypeOf(table.GetCellText(row, kCppDataType))};
+}

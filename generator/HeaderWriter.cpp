@@ -10,22 +10,29 @@ using namespace std::string_view_literals;
 
 namespace {
 
+// The member declarations, as stored: result columns, and parameters and
+// return values; collected in one pass over the rows.
 struct Declarations {
-    TextBuilder fields;
-    TextBuilder params;
+    StringSink fields;
+    StringSink params;
 };
 
-void MakeDeclarations(const GenerationRequest& request, const ProcedureColumnTable& table,
-                      Declarations& d)
+void CollectDeclarations(const GenerationRequest& request, const ProcedureColumnTable& table,
+                         Declarations& declarations)
 {
+    // Room for the lines the counts announce, at about this size each.
+    constexpr size_t kLineSize = 40;
+    declarations.fields.Reserve(request.FieldCount, kLineSize);
+    declarations.params.Reserve(request.ParamCount, kLineSize);
     for (int row = 0; row < request.RowCount; ++row) {
         const ColumnKind kind = KindOfRow(table.GetCellText(row, kColumnType));
         if (kind == ColumnKind::Other)
             continue;
-        TextBuilder& list = kind == ColumnKind::ResultColumn ? d.fields : d.params;
-        AppendParts(list, "\n\t"sv, table.GetCellText(row, kCppDataType), " m_"sv,
-                    MemberStem(table.GetCellText(row, kColumnName)),
-                    IsParameter(kind) ? "Param;"sv : ";"sv);
+        StringSink& list =
+            kind == ColumnKind::ResultColumn ? declarations.fields : declarations.params;
+        list.Write("\n\t", table.GetCellText(row, kCppDataType), " m_",
+                   MemberStem(table.GetCellText(row, kColumnName)),
+                   Verbatim{IsParameter(kind) ? "Param;"sv : ";"sv});
     }
 }
 
@@ -47,28 +54,27 @@ void WriteHeaderText(const GenerationRequest& request, const ProcedureColumnTabl
     const std::string guard = GuardName(header, guidSuffix);
     const std::string& name = request.ClassName;
     Declarations declarations;
-    MakeDeclarations(request, table, declarations);
+    CollectDeclarations(request, table, declarations);
 
     if (!guidSuffix.empty())
-        out.Write("#if !defined(QRVN_" + guard + ")\n#define QRVN_" + guard);
+        out.Write("#if !defined(QRVN_", guard, ")\n#define QRVN_", guard);
     else
-        out.Write("#ifndef\t_" + guard + "_\n#define\t_" + guard + "_");
+        out.Write("#ifndef\t_", guard, "_\n#define\t_", guard, "_");
     out.Write("\n\n#if _MSC_VER >= 1000\n#pragma once\n#endif // _MSC_VER >= 1000");
-    out.Write("\n\n// " + header + " : interface file\n//");
-    out.Write("\n\n" + std::string(kRule) + "\n// " + name + "\n");
-    out.Write("\nclass " + name + " : public CRecordset");
+    out.Write("\n\n// ", header, " : interface file\n//");
+    out.Write("\n\n", kRule, "\n// ", name, "\n");
+    out.Write("\nclass ", name, " : public CRecordset");
     out.Write("\n{");
     out.Write("\npublic:");
-    out.Write("\n\t" + name + "(CDatabase* pDatabase = NULL);");
-    out.Write("\n\tDECLARE_DYNAMIC(" + name + ")");
+    out.Write("\n\t", name, "(CDatabase* pDatabase = NULL);");
+    out.Write("\n\tDECLARE_DYNAMIC(", name, ")");
     if (request.FieldCount != 0) {
         out.Write("\n\n// Field data");
-        out.Write(declarations.fields.View());
+        out.WriteStored(declarations.fields.Stored());
     }
     if (request.ParamCount != 0 || !declarations.params.empty()) {
         out.Write("\n\n// Param data");
-        if (!declarations.params.empty())
-            out.Write(declarations.params.View());
+        out.WriteStored(declarations.params.Stored());
     }
     out.Write("\n\n\tBOOL ExecDirect(); // For one time execution");
     out.Write("\n\n// Overrides");
@@ -84,9 +90,9 @@ void WriteHeaderText(const GenerationRequest& request, const ProcedureColumnTabl
     out.Write("\n#endif");
     out.Write("\n};");
     if (!guidSuffix.empty())
-        out.Write("\n\n#endif // !defined(QRVN_" + guard + ")");
+        out.Write("\n\n#endif // !defined(QRVN_", guard, ")");
     else
-        out.Write("\n\n#endif // _" + guard + "_");
+        out.Write("\n\n#endif // _", guard, "_");
 }
 
 WriteResult WriteHeaderFile(const GenerationRequest& request, WriterContext& context)

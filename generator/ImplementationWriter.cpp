@@ -7,48 +7,74 @@
 #include "ProcedureColumnTable.h"
 #include "TextUtil.h"
 
+#include <iterator>
+
 using namespace std::string_view_literals;
 
 namespace {
 
-// Initial values by member type and column kind.
+// Initial values by member type and column kind, in the order of the
+// member types from Bool.
 struct Initialiser {
-    std::string_view cppType;
+    MemberType type;
     std::string_view column;      // "Result_Col"
     std::string_view returnValue; // "Return_Value"
     std::string_view parameter;   // "Param_Input", "Param_Input_Output", "Param_Output"
 };
 
-const Initialiser kInitialisers[] = {
-    {"BOOL", " = FALSE;", " = FALSE;", "Param = FALSE;"},
-    {"CString", " = _T(\"\");", " = _T(\"\");", "Param = _T(\"\");"},
-    {"double", " = 0.0;", " = 0.0;", "Param = 0.0;"},
-    {"long", " = 0;", " = -1;", "Param = 0;"},
-    {"int", " = 0;", " = -1;", "Param = 0;"},
-    {"BYTE", " = 0;", " = 0;", "Param = 0;"},
-    {"float", " = 0.0f;", " = 0.0f;", "Param = 0.0f;"},
+constexpr Initialiser kInitialisers[] = {
+    {MemberType::Bool, " = FALSE;", " = FALSE;", "Param = FALSE;"},
+    {MemberType::String, " = _T(\"\");", " = _T(\"\");", "Param = _T(\"\");"},
+    {MemberType::Double, " = 0.0;", " = 0.0;", "Param = 0.0;"},
+    {MemberType::Long, " = 0;", " = -1;", "Param = 0;"},
+    {MemberType::Int, " = 0;", " = -1;", "Param = 0;"},
+    {MemberType::Byte, " = 0;", " = 0;", "Param = 0;"},
+    {MemberType::Float, " = 0.0f;", " = 0.0f;", "Param = 0.0f;"},
 };
 
-// Empty when the row gets no initialiser.
-std::string_view EndingFor(std::string_view cppType, ColumnKind kind)
+constexpr bool EndingsHaveNoLineFeed()
 {
-    for (const Initialiser& entry : kInitialisers) {
-        if (cppType != entry.cppType)
-            continue;
-        if (kind == ColumnKind::ResultColumn)
-            return entry.column;
-        if (kind == ColumnKind::ReturnValue)
-            return entry.returnValue;
-        return IsParameter(kind) ? entry.parameter : std::string_view();
-    }
-    return std::string_view();
+    for (const Initialiser& entry : kInitialisers)
+        if (!HasNoLineFeed(entry.column) || !HasNoLineFeed(entry.returnValue) ||
+            !HasNoLineFeed(entry.parameter))
+            return false;
+    return true;
+}
+static_assert(EndingsHaveNoLineFeed(), "the endings are written as Verbatim texts");
+
+constexpr bool EndingsFollowTheMemberTypes()
+{
+    for (size_t i = 0; i < std::size(kInitialisers); ++i)
+        if (static_cast<size_t>(kInitialisers[i].type) != static_cast<size_t>(MemberType::Bool) + i)
+            return false;
+    return true;
+}
+static_assert(EndingsFollowTheMemberTypes(), "InitialiserOf finds an entry by its place");
+
+const Initialiser* InitialiserOf(MemberType type)
+{
+    const size_t entry = static_cast<size_t>(type) - static_cast<size_t>(MemberType::Bool);
+    return entry < std::size(kInitialisers) ? &kInitialisers[entry] : nullptr;
+}
+
+// Empty when the row gets no initialiser.
+std::string_view EndingFor(RowFacts row)
+{
+    const Initialiser* entry = InitialiserOf(row.type);
+    if (entry == nullptr)
+        return std::string_view();
+    if (row.kind == ColumnKind::ResultColumn)
+        return entry->column;
+    if (row.kind == ColumnKind::ReturnValue)
+        return entry->returnValue;
+    return IsParameter(row.kind) ? entry->parameter : std::string_view();
 }
 
 } // namespace
 
 const char* InitialiserEnding(const std::string& cppType, const std::string& columnType)
 {
-    const std::string_view ending = EndingFor(cppType, KindOfRow(columnType));
+    const std::string_view ending = EndingFor({KindOfRow(columnType), MemberTypeOf(cppType)});
     return ending.empty() ? nullptr : ending.data();
 }
 
@@ -67,7 +93,8 @@ std::string DefaultSqlCallText(const std::string& listedProcedureName, int32_t p
         markers = text::TrimRight(markers);
     }
 
-    std::string call = markers.empty() ? "{CALL " + name + "}" : "{CALL " + name + " (" + markers + ")}";
+    std::string call =
+        markers.empty() ? "{CALL " + name + "}" : "{CALL " + name + " (" + markers + ")}";
     if (returnValueCount != 0)
         call = "{? = " + call.substr(1);
     return call;
@@ -76,40 +103,57 @@ std::string DefaultSqlCallText(const std::string& listedProcedureName, int32_t p
 void WriteImplementationHead(const GenerationRequest& request, TextSink& out)
 {
     const std::string& name = request.ClassName;
-    out.Write("// " + request.FileName + " : implementation file\n//");
+    out.Write("// ", request.FileName, " : implementation file\n//");
     out.Write("\n\n");
-    out.Write("#include \"StdAfx.h\"\n#include \"" + HeaderFileName(request.FileName) + "\"\n\n");
+    out.Write("#include \"StdAfx.h\"\n#include \"", HeaderFileName(request.FileName), "\"\n\n");
     out.Write("#ifdef _DEBUG\n#define new DEBUG_NEW\n#undef THIS_FILE\n"
               "static char THIS_FILE[] = __FILE__;\n#endif\n\n");
-    out.Write(std::string(kRule) + "\n// " + name + "\n\n");
-    out.Write("IMPLEMENT_DYNAMIC(" + name + ", CRecordset)\n\n" + name + "::" + name +
+    out.Write(kRule, "\n// ", name, "\n\n");
+    out.Write("IMPLEMENT_DYNAMIC(", name, ", CRecordset)\n\n", name, "::", name,
               "(CDatabase* pdb)\n\t : CRecordset(pdb)\n{");
+}
+
+void AddInitialiserLine(RowFacts facts, const MemberStem& stem, InitialiserSections& sections)
+{
+    const std::string_view ending = EndingFor(facts);
+    if (ending.empty())
+        return;
+    StringSink& section =
+        facts.kind == ColumnKind::ResultColumn ? sections.fields : sections.params;
+    section.Write("\n\tm_", stem, Verbatim{ending});
+}
+
+void ReserveLines(const GenerationRequest& request, InitialiserSections& sections)
+{
+    // About the size of a line with a name of a dozen letters.
+    constexpr size_t kLineSize = 40;
+    sections.fields.Reserve(request.FieldCount, kLineSize);
+    sections.params.Reserve(request.ParamCount, kLineSize);
 }
 
 void WriteConstructorBody(const GenerationRequest& request, const ProcedureColumnTable& table,
                           TextSink& out)
 {
-    TextBuilder fieldInits;
-    TextBuilder paramInits;
-    for (int row = 0; row < request.RowCount; ++row) {
-        const ColumnKind kind = KindOfRow(table.GetCellText(row, kColumnType));
-        const std::string_view ending = EndingFor(table.GetCellText(row, kCppDataType), kind);
-        if (ending.empty())
-            continue;
-        TextBuilder& inits = kind == ColumnKind::ResultColumn ? fieldInits : paramInits;
-        AppendParts(inits, "\n\tm_"sv, MemberStem(table.GetCellText(row, kColumnName)), ending);
-    }
+    InitialiserSections initialisers;
+    ReserveLines(request, initialisers);
+    for (int row = 0; row < request.RowCount; ++row)
+        AddInitialiserLine(FactsOfRow(table, row), MemberStem(table.GetCellText(row, kColumnName)),
+                           initialisers);
+    WriteConstructorBody(request, initialisers, out);
+}
 
+void WriteConstructorBody(const GenerationRequest& request, const InitialiserSections& initialisers,
+                          TextSink& out)
+{
     if (request.FieldCount != 0) {
         out.Write("\n\t// Field Init");
-        out.Write(fieldInits.View());
-        out.Write("\n\tm_nFields = " + text::Decimal(request.FieldCount) + ";");
+        out.WriteStored(initialisers.fields.Stored());
+        out.Write("\n\tm_nFields = ", Decimal{request.FieldCount}, ";");
     }
-    if (request.ParamCount != 0 || !paramInits.empty()) {
+    if (request.ParamCount != 0 || !initialisers.params.empty()) {
         out.Write(request.FieldCount != 0 ? "\n\n\t// Param Init" : "\n\t// Param Init");
-        if (!paramInits.empty())
-            out.Write(paramInits.View());
-        out.Write("\n\tm_nParams = " + text::Decimal(request.ParamCount) + ";");
+        out.WriteStored(initialisers.params.Stored());
+        out.Write("\n\tm_nParams = ", Decimal{request.ParamCount}, ";");
         out.Write("\n\n\tm_nDefaultType = snapshot;");
     }
     out.Write("\n}");
@@ -117,49 +161,62 @@ void WriteConstructorBody(const GenerationRequest& request, const ProcedureColum
 
 void WriteGetDefaultConnect(const GenerationRequest& request, TextSink& out)
 {
-    out.Write("\n\nCString " + request.ClassName +
+    out.Write("\n\nCString ", request.ClassName,
               "::GetDefaultConnect()\n{\n\treturn ODBC_DSN_INFO;\n}");
 }
 
 void WriteGetDefaultSQL(const GenerationRequest& request, const std::string& listedProcedureName,
                         TextSink& out)
 {
-    out.Write("\n\nCString " + request.ClassName + "::GetDefaultSQL()\n{\n\treturn _T(\"");
-    out.Write(DefaultSqlCallText(listedProcedureName, request.ParamCount,
-                                 request.ReturnValueCount) +
+    out.Write("\n\nCString ", request.ClassName, "::GetDefaultSQL()\n{\n\treturn _T(\"");
+    out.Write(DefaultSqlCallText(listedProcedureName, request.ParamCount, request.ReturnValueCount),
               "\");\n}");
 }
 
 void WriteMoveOverride(const GenerationRequest& request, TextSink& out)
 {
-    out.Write("\n\nvoid " + request.ClassName + "::Move(long lRows, WORD wFetchType)\n{");
+    out.Write("\n\nvoid ", request.ClassName, "::Move(long lRows, WORD wFetchType)\n{");
     out.Write("\n\tm_bBOF = m_bEOF = TRUE; // By pass CRecordset\n}");
 }
 
 void WriteExecDirect(const GenerationRequest& request, TextSink& out)
 {
-    out.Write("\n\nBOOL " + request.ClassName + "::ExecDirect()\n{");
+    out.Write("\n\nBOOL ", request.ClassName, "::ExecDirect()\n{");
     out.Write("\n\treturn Open(CRecordset::forwardOnly, NULL, CRecordset::executeDirect);\n}");
 }
 
 void WriteDiagnostics(const GenerationRequest& request, TextSink& out)
 {
     const std::string& name = request.ClassName;
-    out.Write("\n\n" + std::string(kRule) + "\n// " + name + " diagnostics");
+    out.Write("\n\n", kRule, "\n// ", name, " diagnostics");
     out.Write("\n\n#ifdef _DEBUG");
-    out.Write("\nvoid " + name + "::AssertValid() const\n{\n\tCRecordset::AssertValid();\n}");
-    out.Write("\n\nvoid " + name + "::Dump(CDumpContext& dc) const\n{\n\tCRecordset::Dump(dc);\n}");
+    out.Write("\nvoid ", name, "::AssertValid() const\n{\n\tCRecordset::AssertValid();\n}");
+    out.Write("\n\nvoid ", name, "::Dump(CDumpContext& dc) const\n{\n\tCRecordset::Dump(dc);\n}");
     out.Write("\n#endif //_DEBUG");
 }
 
 void WriteImplementationText(const GenerationRequest& request, const ProcedureColumnTable& table,
                              const std::string& listedProcedureName, TextSink& out)
 {
+    // One pass over the rows collects the lines of the constructor and of
+    // the field exchange: a long procedure's rows are read from memory once.
+    InitialiserSections initialisers;
+    BindingSections bindings;
+    ReserveLines(request, initialisers);
+    ReserveLines(request, bindings);
+    for (int row = 0; row < request.RowCount; ++row) {
+        const RowFacts facts = FactsOfRow(table, row);
+        const std::string& name = table.GetCellText(row, kColumnName);
+        const MemberStem stem(name);
+        AddInitialiserLine(facts, stem, initialisers);
+        AddBindingLine(table, row, facts, name, stem, bindings);
+    }
+
     WriteImplementationHead(request, out);
-    WriteConstructorBody(request, table, out);
+    WriteConstructorBody(request, initialisers, out);
     WriteGetDefaultConnect(request, out);
     WriteGetDefaultSQL(request, listedProcedureName, out);
-    WriteDoFieldExchange(request, table, out);
+    WriteDoFieldExchange(request, bindings, out);
     if (request.FieldCount == 0)
         WriteMoveOverride(request, out);
     WriteExecDirect(request, out);

@@ -4,6 +4,7 @@
 // runs WriteImplementationText on it.
 
 #include "GenerationRequest.h"
+#include "GeneratorNames.h"
 #include "TextSink.h"
 
 #include <string>
@@ -14,9 +15,25 @@ class ProcedureColumnTable;
 void WriteImplementationText(const GenerationRequest& request, const ProcedureColumnTable& table,
                              const std::string& listedProcedureName, TextSink& out);
 
+// The initialiser lines of the constructor, as stored: result columns and
+// the other rows, collected in one pass over the rows.
+struct InitialiserSections {
+    StringSink fields;
+    StringSink params;
+};
+// Makes room for the lines the request's counts announce.
+void ReserveLines(const GenerationRequest& request, InitialiserSections& sections);
+// Adds the row's initialiser line, if it gets one; stem is the member stem
+// of the row's column name.
+void AddInitialiserLine(RowFacts facts, const MemberStem& stem, InitialiserSections& sections);
+
 // The steps, in the order WriteImplementationText runs them.
 void WriteImplementationHead(const GenerationRequest& request, TextSink& out);
+// Collects the initialiser lines and writes the constructor's body.
 void WriteConstructorBody(const GenerationRequest& request, const ProcedureColumnTable& table,
+                          TextSink& out);
+// Writes the body around initialiser lines already collected.
+void WriteConstructorBody(const GenerationRequest& request, const InitialiserSections& initialisers,
                           TextSink& out);
 void WriteGetDefaultConnect(const GenerationRequest& request, TextSink& out);
 void WriteGetDefaultSQL(const GenerationRequest& request, const std::string& listedProcedureName,

@@ -14,11 +14,10 @@
 
 namespace {
 
-// Pieces are collected up to this size before they go to the file; a
-// longer piece is taken in parts of the same size, each of which may grow
-// to twice its size as its line feeds become CR LF.
-constexpr size_t kFlushSize = size_t{1} << 20;
-constexpr size_t kBufferSize = 3 * kFlushSize;
+// Text is collected up to this size before it goes to the file. The long
+// runs of a procedure's rows come as whole sections, which go to the file
+// directly (WriteStored), so the buffer holds the short texts between them.
+constexpr size_t kBufferSize = size_t{256} << 10;
 // Room left for the temporary file's decorations within a name's length.
 constexpr size_t kMaxTemporaryStem = 200;
 
@@ -174,8 +173,11 @@ std::string FileErrorMessage(const std::string& path, int errorNumber)
 
 OutputFile::OutputFile(std::string path, std::string target, std::string temporary, int fd)
     : m_strPath(std::move(path)), m_strTarget(std::move(target)),
-      m_strTemporary(std::move(temporary)), m_fd(fd), m_buffer(new char[kBufferSize])
+      m_strTemporary(std::move(temporary)), m_fd(fd), m_buffer(new char[kBufferSize]),
+      m_nCapacity(kBufferSize)
 {
+    m_at = m_buffer.get();
+    m_end = m_at + m_nCapacity;
 }
 
 OutputFile::~OutputFile()
@@ -215,23 +217,35 @@ std::unique_ptr<OutputFile> OutputFile::Open(const std::string& path, int& error
     return std::unique_ptr<OutputFile>(new OutputFile(path, target, temporary, fd));
 }
 
-void OutputFile::Write(std::string_view piece)
+void OutputFile::MakeRoom(size_t n)
 {
-    while (m_nError == 0 && m_fd >= 0 && !piece.empty()) {
-        const std::string_view part = piece.substr(0, kFlushSize);
-        char* const start = m_buffer.get();
-        m_nBuffered = static_cast<size_t>(CopyWithCrLf(start + m_nBuffered, part) - start);
-        piece.remove_prefix(part.size());
-        if (m_nBuffered >= kFlushSize)
-            Flush();
+    Flush();
+    if (n > m_nCapacity) {
+        // One part longer than the buffer (a column name of that length).
+        m_buffer.reset(new char[n]);
+        m_nCapacity = n;
+        m_at = m_buffer.get();
+        m_end = m_at + m_nCapacity;
     }
+}
+
+void OutputFile::WriteStored(std::string_view bytes)
+{
+    if (bytes.size() <= static_cast<size_t>(m_end - m_at)) {
+        TextSink::WriteStored(bytes);
+        return;
+    }
+    Flush();
+    if (m_nError == 0 && m_fd >= 0)
+        m_nError = WriteAll(m_fd, bytes.data(), bytes.size());
 }
 
 void OutputFile::Flush()
 {
-    if (m_nError == 0 && m_nBuffered != 0)
-        m_nError = WriteAll(m_fd, m_buffer.get(), m_nBuffered);
-    m_nBuffered = 0;
+    char* const start = m_buffer.get();
+    if (m_nError == 0 && m_fd >= 0 && m_at != start)
+        m_nError = WriteAll(m_fd, start, static_cast<size_t>(m_at - start));
+    m_at = start;
 }
 
 int OutputFile::Commit()

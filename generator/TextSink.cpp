@@ -1,6 +1,9 @@
 #include "TextSink.h"
 
+#include <algorithm>
+#include <cstdlib>
 #include <cstring>
+#include <new>
 
 #ifdef __SSE2__
 #include <emmintrin.h>
@@ -40,10 +43,60 @@ char* CopyWithCrLf(char* to, std::string_view piece)
     return to;
 }
 
-void AppendWithCrLf(std::string& out, std::string_view piece)
+char* StorePart(char* to, Decimal number)
 {
-    const size_t at = out.size();
-    out.resize(at + 2 * piece.size());
-    char* const start = &out[0];
-    out.resize(static_cast<size_t>(CopyWithCrLf(start + at, piece) - start));
+    // Digits are made from the end; the magnitude as unsigned also holds
+    // the most negative value.
+    char digits[10];
+    char* first = digits + sizeof digits;
+    uint32_t magnitude = number.value < 0 ? 0u - static_cast<uint32_t>(number.value)
+                                          : static_cast<uint32_t>(number.value);
+    do {
+        *--first = static_cast<char>('0' + magnitude % 10);
+        magnitude /= 10;
+    } while (magnitude != 0);
+    if (number.value < 0)
+        *to++ = '-';
+    const size_t count = static_cast<size_t>(digits + sizeof digits - first);
+    std::memcpy(to, first, count);
+    return to + count;
+}
+
+void TextSink::WriteStored(std::string_view bytes)
+{
+    if (bytes.empty())
+        return;
+    if (static_cast<size_t>(m_end - m_at) < bytes.size())
+        MakeRoom(bytes.size());
+    std::memcpy(m_at, bytes.data(), bytes.size());
+    m_at += bytes.size();
+}
+
+StringSink::StringSink()
+{
+    MakeRoom(256);
+}
+
+StringSink::~StringSink()
+{
+    std::free(m_data);
+}
+
+void StringSink::Reserve(int32_t lines, size_t lineSize)
+{
+    const size_t n = lines > 0 ? static_cast<size_t>(lines) * lineSize : 0;
+    if (static_cast<size_t>(m_end - m_at) < n)
+        MakeRoom(n);
+}
+
+void StringSink::MakeRoom(size_t n)
+{
+    const size_t used = static_cast<size_t>(m_at - m_data);
+    const size_t capacity = std::max(2 * static_cast<size_t>(m_end - m_data), used + n);
+    void* grown = std::realloc(m_data, capacity);
+    if (grown == nullptr)
+        throw std::bad_alloc();
+    m_data = static_cast<char*>(grown);
+    m_at = m_data + used;
+    m_end = m_data + capacity;
 }
