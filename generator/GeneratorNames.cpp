@@ -4,6 +4,7 @@
 #include "TextUtil.h"
 
 #include <cstring>
+#include <utility>
 
 std::string MakeMemberStem(const std::string& columnName)
 {
@@ -30,79 +31,46 @@ std::string GuardName(const std::string& headerFileName, const std::string& guid
 
 namespace {
 
-// Compares with a literal of known size, which the compiler then compares
-// in a few loads.
-bool Is(std::string_view text, std::string_view literal)
+// The value of the entry whose text is the given one; the sizes are
+// compared first, so most entries cost one comparison.
+template <typename Value, size_t N>
+Value Lookup(std::string_view text, const std::pair<std::string_view, Value> (&entries)[N],
+             Value otherwise)
 {
-    return text.size() == literal.size() &&
-           std::memcmp(text.data(), literal.data(), literal.size()) == 0;
+    for (const auto& [entry, value] : entries)
+        if (text.size() == entry.size() && std::memcmp(text.data(), entry.data(), text.size()) == 0)
+            return value;
+    return otherwise;
 }
 
 } // namespace
 
 ColumnKind KindOfRow(std::string_view columnType)
 {
-    using namespace std::string_view_literals;
-    if (Is(columnType, "Result_Col"sv))
-        return ColumnKind::ResultColumn;
-    if (Is(columnType, "Param_Input"sv))
-        return ColumnKind::Input;
-    if (Is(columnType, "Param_Input_Output"sv))
-        return ColumnKind::InputOutput;
-    if (Is(columnType, "Param_Output"sv))
-        return ColumnKind::Output;
-    if (Is(columnType, "Return_Value"sv))
-        return ColumnKind::ReturnValue;
-    return ColumnKind::Other;
+    static constexpr std::pair<std::string_view, ColumnKind> kKinds[] = {
+        {"Result_Col", ColumnKind::ResultColumn},        {"Param_Input", ColumnKind::Input},
+        {"Param_Input_Output", ColumnKind::InputOutput}, {"Param_Output", ColumnKind::Output},
+        {"Return_Value", ColumnKind::ReturnValue},
+    };
+    return Lookup(columnType, kKinds, ColumnKind::Other);
 }
 
 MemberType MemberTypeOf(std::string_view cppType)
 {
-    using namespace std::string_view_literals;
-    switch (cppType.size()) {
-    case 3:
-        return Is(cppType, "int"sv) ? MemberType::Int : MemberType::Other;
-    case 4:
-        return Is(cppType, "long"sv)   ? MemberType::Long
-               : Is(cppType, "BOOL"sv) ? MemberType::Bool
-               : Is(cppType, "BYTE"sv) ? MemberType::Byte
-                                       : MemberType::Other;
-    case 5:
-        return Is(cppType, "float"sv)   ? MemberType::Float
-               : Is(cppType, "CTime"sv) ? MemberType::Time
-                                        : MemberType::Other;
-    case 6:
-        return Is(cppType, "double"sv) ? MemberType::Double : MemberType::Other;
-    case 7:
-        return Is(cppType, "CString"sv) ? MemberType::String : MemberType::Other;
-    case 10:
-        return Is(cppType, "CByteArray"sv) ? MemberType::ByteArray : MemberType::Other;
-    case 11:
-        return Is(cppType, "CLongBinary"sv) ? MemberType::LongBinary : MemberType::Other;
-    case 16:
-        return Is(cppType, "TIMESTAMP_STRUCT"sv) ? MemberType::Timestamp : MemberType::Other;
-    default:
-        return MemberType::Other;
-    }
-}
-
-std::string_view MemberTypeText(MemberType type)
-{
-    switch (type) {
-    case MemberType::Bool: return "BOOL";
-    case MemberType::String: return "CString";
-    case MemberType::Double: return "double";
-    case MemberType::Long: return "long";
-    case MemberType::Int: return "int";
-    case MemberType::Byte: return "BYTE";
-    case MemberType::Float: return "float";
-    case MemberType::ByteArray: return "CByteArray";
-    case MemberType::LongBinary: return "CLongBinary";
-    case MemberType::Time: return "CTime";
-    case MemberType::Timestamp: return "TIMESTAMP_STRUCT";
-    case MemberType::Other: break;
-    }
-    return std::string_view();
+    static constexpr std::pair<std::string_view, MemberType> kTypes[] = {
+        {"BOOL", MemberType::Bool},
+        {"CString", MemberType::String},
+        {"double", MemberType::Double},
+        {"long", MemberType::Long},
+        {"int", MemberType::Int},
+        {"BYTE", MemberType::Byte},
+        {"float", MemberType::Float},
+        {"CByteArray", MemberType::ByteArray},
+        {"CLongBinary", MemberType::LongBinary},
+        {"CTime", MemberType::Time},
+        {"TIMESTAMP_STRUCT", MemberType::Timestamp},
+    };
+    return Lookup(cppType, kTypes, MemberType::Other);
 }
 
 RowFacts FactsOfRow(const ProcedureColumnTable& table, int row)

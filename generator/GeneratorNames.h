@@ -9,6 +9,10 @@
 #include <string>
 #include <string_view>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 class ProcedureColumnTable;
 
 // A row's "Column Name" made into a member stem: spaces and dots become "_",
@@ -31,6 +35,28 @@ struct StemBytes {
     }
 };
 inline constexpr StemBytes kStemBytes{};
+
+#ifdef __SSE2__
+// The same for 16 bytes at once.
+inline __m128i StemBlock(__m128i c)
+{
+    // v in [low, high], as unsigned bytes.
+    const auto inRange = [](__m128i v, char low, char high) {
+        const __m128i offset = _mm_sub_epi8(v, _mm_set1_epi8(low));
+        const __m128i beyond = _mm_subs_epu8(offset, _mm_set1_epi8(static_cast<char>(high - low)));
+        return _mm_cmpeq_epi8(beyond, _mm_setzero_si128());
+    };
+    const __m128i lowerCase = _mm_or_si128(c, _mm_set1_epi8(0x20));
+    const __m128i keep =
+        _mm_or_si128(_mm_or_si128(inRange(lowerCase, 'a', 'z'), inRange(c, '0', '9')),
+                     _mm_cmpeq_epi8(c, _mm_set1_epi8('_')));
+    const __m128i underscore =
+        _mm_or_si128(_mm_cmpeq_epi8(c, _mm_set1_epi8(' ')), _mm_cmpeq_epi8(c, _mm_set1_epi8('.')));
+    const __m128i replaced = _mm_or_si128(_mm_and_si128(underscore, _mm_set1_epi8('_')),
+                                          _mm_andnot_si128(underscore, _mm_set1_epi8('X')));
+    return _mm_or_si128(_mm_and_si128(keep, c), _mm_andnot_si128(keep, replaced));
+}
+#endif
 } // namespace generator_detail
 
 // The member stem of a column name as a part of TextSink::Write: its size
@@ -43,13 +69,7 @@ class MemberStem {
 public:
     explicit MemberStem(std::string_view columnName)
     {
-        size_t at = std::string_view::npos; // the first "@"
-        // Loops rather than find and copy calls: names are short.
-        for (size_t i = 0; i < columnName.size(); ++i)
-            if (columnName[i] == '@') {
-                at = i;
-                break;
-            }
+        const size_t at = FirstAtSign(columnName);
         size_t begin = 0;
         size_t end = columnName.size();
         while (begin < end && IsTrimmedAt(columnName, begin, at))
@@ -60,10 +80,8 @@ public:
         m_size = end - begin;
         // A short stem is made once here, as the implementation file writes
         // it twice; a longer one each time it is copied.
-        if (m_size <= sizeof m_short) {
-            for (size_t i = 0; i < m_size; ++i)
-                m_short[i] = StemByte(m_from[i]);
-        }
+        if (m_size <= sizeof m_short)
+            MakeShortStem();
     }
     size_t size() const { return m_size; }
     // Copies the stem's bytes to `to` and returns the end of the copy.
@@ -79,6 +97,63 @@ public:
     }
 
 private:
+    // Where the first "@" is, or npos. A name of 8 to 16 bytes is searched
+    // as two words (a call to find would cost more than the search).
+    static size_t FirstAtSign(std::string_view name)
+    {
+        const size_t n = name.size();
+        if (n >= 8 && n <= 16) {
+            uint64_t head, tail;
+            std::memcpy(&head, name.data(), 8);
+            std::memcpy(&tail, name.data() + n - 8, 8);
+            // The lowest bit set marks the first "@" of the word.
+            const auto marks = [](uint64_t word) {
+                constexpr uint64_t kOnes = 0x0101010101010101ull;
+                const uint64_t x = word ^ (kOnes * '@');
+                return (x - kOnes) & ~x & (kOnes * 0x80);
+            };
+            if (const uint64_t found = marks(head))
+                return static_cast<size_t>(__builtin_ctzll(found)) / 8;
+            if (const uint64_t found = marks(tail))
+                return n - 8 + static_cast<size_t>(__builtin_ctzll(found)) / 8;
+            return std::string_view::npos;
+        }
+        for (size_t i = 0; i < n; ++i)
+            if (name[i] == '@')
+                return i;
+        return std::string_view::npos;
+    }
+
+    void MakeShortStem()
+    {
+#ifdef __SSE2__
+        // Blocks of 16 bytes, read only from the name's own bytes: a name
+        // of 16 or more as its first and its last 16 (which may overlap),
+        // a name of 8 to 15 as two words put together.
+        const auto store = [this](size_t at, __m128i block) {
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(m_short + at),
+                             generator_detail::StemBlock(block));
+        };
+        if (m_size >= 16) {
+            store(0, _mm_loadu_si128(reinterpret_cast<const __m128i*>(m_from)));
+            store(m_size - 16,
+                  _mm_loadu_si128(reinterpret_cast<const __m128i*>(m_from + m_size - 16)));
+            return;
+        }
+        if (m_size >= 8) {
+            uint64_t head, tail;
+            std::memcpy(&head, m_from, 8);
+            std::memcpy(&tail, m_from + m_size - 8, 8);
+            // The bytes after the first eight, moved down to follow them.
+            const uint64_t rest = m_size == 8 ? 0 : tail >> (8 * (16 - m_size));
+            store(0, _mm_unpacklo_epi64(_mm_cvtsi64_si128(static_cast<long long>(head)),
+                                        _mm_cvtsi64_si128(static_cast<long long>(rest))));
+            return;
+        }
+#endif
+        for (size_t i = 0; i < m_size; ++i)
+            m_short[i] = StemByte(m_from[i]);
+    }
     static char StemByte(char c)
     {
         return generator_detail::kStemBytes.to[static_cast<unsigned char>(c)];
@@ -131,8 +206,6 @@ enum class MemberType : uint8_t {
     Timestamp,  // TIMESTAMP_STRUCT
 };
 MemberType MemberTypeOf(std::string_view cppType);
-// The text of a known member type; empty for Other.
-std::string_view MemberTypeText(MemberType type);
 
 // A row's kind and member type, read once for all the lines of the row.
 struct RowFacts {

@@ -61,6 +61,21 @@ TEST(TextSink, LiteralsNumbersAndStems)
     const std::string stem = std::string(20, 'a') + "_" + std::string(20, 'b');
     EXPECT_EQ(sink.Text(),
               "\r\na\r\nb\r\nc\r\n\t= 0,-1,-2147483648,2147483647; m_" + stem + " m_id m_.");
+
+    // Stems of every length a stem is made in blocks for, each byte class
+    // at every place.
+    const std::string bytes = "aZ0_ .$@\x80\xff";
+    const std::string made = "aZ0___XXXX";
+    for (size_t length = 1; length <= 40; ++length) {
+        std::string name = "x", expected = "x";
+        for (size_t i = 1; i < length; ++i) {
+            name += bytes[(i * 7) % bytes.size()];
+            expected += made[(i * 7) % bytes.size()];
+        }
+        name += "y";
+        expected += "y";
+        EXPECT_EQ(MakeMemberStem(name), expected) << length;
+    }
 }
 
 TEST(TextSink, GrowsPastItsRoomKeepingWhatItHolds)
