@@ -3,6 +3,7 @@
 #include "ProcedureColumnTable.h"
 #include "TextUtil.h"
 
+#include <cstdint>
 #include <cstring>
 #include <utility>
 
@@ -31,6 +32,28 @@ std::string GuardName(const std::string& headerFileName, const std::string& guid
 
 namespace {
 
+// Whether n bytes are the same; the texts compared here are short, and
+// two words (which may overlap) compare them faster than a call.
+template <typename Word>
+bool SameEnds(const char* a, const char* b, size_t n)
+{
+    Word a1, a2, b1, b2;
+    std::memcpy(&a1, a, sizeof(Word));
+    std::memcpy(&a2, a + n - sizeof(Word), sizeof(Word));
+    std::memcpy(&b1, b, sizeof(Word));
+    std::memcpy(&b2, b + n - sizeof(Word), sizeof(Word));
+    return a1 == b1 && a2 == b2;
+}
+
+bool SameBytes(const char* a, const char* b, size_t n)
+{
+    if (n >= 8 && n <= 16)
+        return SameEnds<uint64_t>(a, b, n);
+    if (n >= 4 && n < 8)
+        return SameEnds<uint32_t>(a, b, n);
+    return std::memcmp(a, b, n) == 0;
+}
+
 // The value of the entry whose text is the given one; the sizes are
 // compared first, so most entries cost one comparison.
 template <typename Value, size_t N>
@@ -38,7 +61,7 @@ Value Lookup(std::string_view text, const std::pair<std::string_view, Value> (&e
              Value otherwise)
 {
     for (const auto& [entry, value] : entries)
-        if (text.size() == entry.size() && std::memcmp(text.data(), entry.data(), text.size()) == 0)
+        if (text.size() == entry.size() && SameBytes(text.data(), entry.data(), text.size()))
             return value;
     return otherwise;
 }
