@@ -59,8 +59,7 @@ inline __m128i StemBlock(__m128i c)
 #endif
 } // namespace generator_detail
 
-// The member stem of a column name as a part of TextSink::Write: its size
-// is known before its bytes are copied, so no copy is made first. It works
+// The member stem of a column name, as a part of TextSink::Write. It works
 // on each byte where it stands: spaces and dots read as "_", the first "@"
 // as a space, white space at either end is skipped, and what remains is
 // kept or made "X" (so is an inner "@" that was made a space). Inline, as

@@ -43,7 +43,8 @@ constexpr bool HasNoLineFeed(std::string_view text)
 
 // A literal: the search for "\n" and the copies are worked out by the
 // compiler when the call is inlined, as the literal's bytes are known there.
-// (Any char array is taken as a literal: its bytes up to the final NUL.)
+// (Any char array is taken as a literal: all its bytes but the last, the
+// literal's NUL.)
 template <size_t N>
 inline char* StorePart(char* to, const char (&literal)[N])
 {
