@@ -1,24 +1,11 @@
 #include "ResultSetDiscovery.h"
 
 #include "CStoredProcedureColumns.h"
+#include "ProcedureCall.h"
 #include "ShowFailures.h"
 #include "SqlTypeMapping.h"
 #include "TextUtil.h"
 
-
-std::string ProcedureCallText(const std::string& procedureName, int markerCount)
-{
-    std::string markers;
-    for (int i = 0; i < markerCount; ++i)
-        markers += "?,";
-    if (!markers.empty())
-        markers = text::TrimRight(markers.substr(0, markers.size() - 1) + " ");
-    bool bracketed = procedureName.find(' ') != std::string::npos;
-    std::string name = bracketed ? "[" + procedureName + "]" : procedureName;
-    if (markers.empty())
-        return "{CALL " + name + "}";
-    return "{CALL " + name + " (" + markers + ")}";
-}
 
 namespace {
 

@@ -2,6 +2,7 @@
 // The trial execution that reveals a procedure's result columns.
 
 #include "CDatabase.h"
+#include "ProcedureCall.h"
 #include "ProcedureColumnTable.h"
 #include "SettingsStore.h"
 #include "UserInteraction.h"
@@ -11,6 +12,3 @@
 // One trial execution: replaces the result-column rows, sets FieldCount and the status text.
 bool ExecuteProcedure(CDatabase& db, ProcedureColumnTable& table,
                       const ISettingsStore& settings, IUserInteraction& user);
-
-// "{CALL name (?,?)}", with the name in square brackets when it holds a space.
-std::string ProcedureCallText(const std::string& procedureName, int markerCount);

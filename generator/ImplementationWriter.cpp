@@ -4,8 +4,8 @@
 #include "FieldExchangeWriter.h"
 #include "GeneratorNames.h"
 #include "OutputFile.h"
+#include "ProcedureCall.h"
 #include "ProcedureColumnTable.h"
-#include "TextUtil.h"
 
 #include <iterator>
 
@@ -81,20 +81,8 @@ const char* InitialiserEnding(const std::string& cppType, const std::string& col
 std::string DefaultSqlCallText(const std::string& listedProcedureName, int32_t paramCount,
                                int32_t returnValueCount)
 {
-    std::string name = listedProcedureName;
-    if (name.find(' ') != std::string::npos)
-        name = "[" + name + "]";
-
-    std::string markers;
-    for (long long n = static_cast<long long>(paramCount) - returnValueCount; n > 0; --n)
-        markers += "?,";
-    if (!markers.empty()) {
-        markers.back() = ' ';
-        markers = text::TrimRight(markers);
-    }
-
-    std::string call =
-        markers.empty() ? "{CALL " + name + "}" : "{CALL " + name + " (" + markers + ")}";
+    std::string call = ProcedureCallText(
+        listedProcedureName, static_cast<long long>(paramCount) - returnValueCount);
     if (returnValueCount != 0)
         call = "{? = " + call.substr(1);
     return call;
