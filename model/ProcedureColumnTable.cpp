@@ -12,11 +12,9 @@ bool InRange(int row, int count)
 }
 } // namespace
 
-const std::string& ProcedureColumnTable::GetCellText(int row, int cell) const
+const std::string& ProcedureColumnTable::EmptyText()
 {
-    if (!InRange(row, RowCount()) || cell < 0 || cell >= kCellCount)
-        return kEmpty;
-    return m_rows[static_cast<size_t>(row)].cells[static_cast<size_t>(cell)];
+    return kEmpty;
 }
 
 void ProcedureColumnTable::SetCellText(int row, int cell, const std::string& text)

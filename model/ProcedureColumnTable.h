@@ -99,7 +99,14 @@ public:
 
     // Rows.
     int RowCount() const { return static_cast<int>(m_rows.size()); }
-    const std::string& GetCellText(int row, int cell) const;
+    // Out-of-range rows and cells read as empty text.
+    const std::string& GetCellText(int row, int cell) const
+    {
+        if (static_cast<unsigned>(row) >= m_rows.size() ||
+            static_cast<unsigned>(cell) >= static_cast<unsigned>(kCellCount))
+            return EmptyText();
+        return m_rows[static_cast<size_t>(row)].cells[static_cast<size_t>(cell)];
+    }
     void SetCellText(int row, int cell, const std::string& text);
     int32_t Scale(int row) const;
     void SetScale(int row, int32_t scale);
@@ -149,6 +156,7 @@ public:
     std::string RowText(int row) const;
 
 private:
+    static const std::string& EmptyText();
     void NotifySummary();
 
     std::vector<Row> m_rows;
