@@ -151,9 +151,11 @@ start() {
     mkdir -p "$dir/data" "$dir/tmp"
     touch "$dir/.quorvane-testbed"
     # The bed's own tmpdir: two beds installing at once in a shared /tmp
-    # trip over each other's temporary tables.
+    # trip over each other's temporary tables. --force goes on where the
+    # machine cannot look up its own host name; the bed needs none.
     mariadb-install-db --no-defaults "${run_as[@]}" --datadir="$dir/data" --skip-test-db \
-        --auth-root-authentication-method=socket "${socket_user[@]}" --tmpdir="$dir/tmp" > "$dir/install.log" 2>&1 \
+        --auth-root-authentication-method=socket "${socket_user[@]}" --force \
+        --tmpdir="$dir/tmp" > "$dir/install.log" 2>&1 \
         || { cat "$dir/install.log" >&2; exit 1; }
     local port
     port=$(launch "$dir")
