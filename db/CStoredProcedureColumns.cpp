@@ -36,11 +36,6 @@ void CStoredProcedureColumns::DoFieldExchange(CFieldExchange* pFX)
 
 namespace {
 
-SQLCHAR* Argument(const char* text)
-{
-    return reinterpret_cast<SQLCHAR*>(const_cast<char*>(text));
-}
-
 // The C type a parameter of this SQL type is bound with.
 SQLSMALLINT ParameterCType(SQLSMALLINT sqlType)
 {
@@ -82,8 +77,8 @@ bool CStoredProcedureColumns::Open(const char* qualifier, const char* owner,
                                          kProcedureColumnsNotSupportedText, user))
         return false;
     return OpenCatalog(openType, [&](SQLHSTMT h) {
-        return SQLProcedureColumns(h, Argument(qualifier), SQL_NTS, Argument(owner), SQL_NTS,
-                                   Argument(procedureName), SQL_NTS, Argument(columnName),
+        return SQLProcedureColumns(h, CatalogArgument(qualifier), SQL_NTS, CatalogArgument(owner), SQL_NTS,
+                                   CatalogArgument(procedureName), SQL_NTS, CatalogArgument(columnName),
                                    SQL_NTS);
     });
 }

@@ -19,15 +19,6 @@ void CStoredProcedures::DoFieldExchange(CFieldExchange* pFX)
     RFX_Int(pFX, "PROCEDURE_TYPE", m_nProcedureType);
 }
 
-namespace {
-
-SQLCHAR* Pattern(const char* text)
-{
-    return reinterpret_cast<SQLCHAR*>(const_cast<char*>(text));
-}
-
-} // namespace
-
 bool CStoredProcedures::Open(const char* qualifier, const char* owner, const char* name,
                              int openType, IUserInteraction& user)
 {
@@ -35,7 +26,7 @@ bool CStoredProcedures::Open(const char* qualifier, const char* owner, const cha
         !RequireFunction(*m_pDatabase, SQL_API_SQLPROCEDURES, kProceduresNotSupportedText, user))
         return false;
     return OpenCatalog(openType, [&](SQLHSTMT h) {
-        return SQLProcedures(h, Pattern(qualifier), SQL_NTS, Pattern(owner), SQL_NTS,
-                             Pattern(name), SQL_NTS);
+        return SQLProcedures(h, CatalogArgument(qualifier), SQL_NTS, CatalogArgument(owner), SQL_NTS,
+                             CatalogArgument(name), SQL_NTS);
     });
 }

@@ -1,12 +1,21 @@
 #pragma once
-// Whether the driver offers a catalog function, asked on the connection.
+// What the catalog recordsets share: whether the driver offers a catalog
+// function, and how a search argument is handed to it.
 
 #include "CDatabase.h"
 #include "UserInteraction.h"
 
 #include <string>
 
+#include <sql.h>
+
 // Asks SQLGetFunctions for functionId. False when the call fails, or when
 // the function is missing; then notSupportedText is shown (OK, no icon).
 bool RequireFunction(const CDatabase& db, unsigned short functionId,
                      const std::string& notSupportedText, IUserInteraction& user);
+
+// A catalog search argument as ODBC takes it; null stays null.
+inline SQLCHAR* CatalogArgument(const char* text)
+{
+    return reinterpret_cast<SQLCHAR*>(const_cast<char*>(text));
+}
