@@ -117,8 +117,7 @@ ProjectFolderHistory ProjectFolderHistory::Load(const ISettingsStore& store)
 {
     ProjectFolderHistory history;
     for (int n = 1; n <= settings::kProjectDirHistoryLimit; ++n) {
-        std::string value =
-            text::Trim(store.ReadString(settings::kSection, settings::ProjectDirKey(n), ""));
+        std::string value = text::Trim(settings::Read(store, settings::ProjectDir(n)));
         if (!value.empty())
             history.m_entries.push_back(std::move(value));
     }
@@ -144,8 +143,7 @@ void ProjectFolderHistory::Remember(const std::string& folder)
 void ProjectFolderHistory::Save(ISettingsStore& store, const std::string& folder) const
 {
     for (size_t n = 0; n < m_entries.size(); ++n)
-        store.WriteString(settings::kSection, settings::ProjectDirKey(static_cast<int>(n + 1)),
-                          m_entries[n]);
+        settings::Write(store, settings::ProjectDir(static_cast<int>(n + 1)), m_entries[n]);
     settings::Write(store, settings::InitialDir, folder);
 }
 

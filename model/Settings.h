@@ -1,7 +1,8 @@
 #pragma once
 // Every value the program keeps between runs, declared once with its
-// section, key, kind and default. Readers and writers go through these
-// helpers so the names and defaults live in one place.
+// section, key, type and default. Readers and writers go through these
+// helpers, which take only a setting of their own type, so reading a number
+// as text (or the other way round) does not compile.
 
 #include "SettingsStore.h"
 
@@ -9,39 +10,47 @@
 
 namespace settings {
 
-enum class Kind { String, Integer };
-
+template <class T>
 struct Setting {
     const char* section;
     const char* key;
-    Kind kind;
-    const char* stringDefault; // for Kind::String
-    int intDefault;            // for Kind::Integer
+    T defaultValue;
 };
+
+using TextSetting = Setting<std::string>;
+using IntSetting = Setting<int>;
 
 inline constexpr const char* kSection = "Settings";
 
-inline constexpr Setting WindowPos{kSection, "WindowPos", Kind::String, "", 0};
-inline constexpr Setting ShowSP{kSection, "ShowSP", Kind::Integer, "", 0};
-inline constexpr Setting RfxDate{kSection, "RfxDate", Kind::String, "", 0};
-inline constexpr Setting RfxTime{kSection, "RfxTime", Kind::String, "", 0};
-inline constexpr Setting RfxTimeStamp{kSection, "RfxTimeStamp", Kind::String, "", 0};
-inline constexpr Setting InitialDir{kSection, "Initial_Dir", Kind::String, "", 0};
+inline const TextSetting WindowPos{kSection, "WindowPos", ""};
+inline constexpr IntSetting ShowSP{kSection, "ShowSP", 0};
+inline const TextSetting RfxDate{kSection, "RfxDate", ""};
+inline const TextSetting RfxTime{kSection, "RfxTime", ""};
+inline const TextSetting RfxTimeStamp{kSection, "RfxTimeStamp", ""};
+inline const TextSetting InitialDir{kSection, "Initial_Dir", ""};
 // The home page opened from the About box.
-inline constexpr Setting HomePage{kSection, "HomePage", Kind::String,
-                                  "https://brindlecote.example/quorvane", 0};
+inline const TextSetting HomePage{kSection, "HomePage", "https://brindlecote.example/quorvane"};
 // The data source last chosen in the connection dialog (never its password).
-inline constexpr Setting LastDataSource{kSection, "LastDataSource", Kind::String, "", 0};
+inline const TextSetting LastDataSource{kSection, "LastDataSource", ""};
 
+// The project-folder history, newest first: "ProjectDir_1" .. "ProjectDir_10".
 inline constexpr const char* kProjectDirKey = "ProjectDir";
 inline constexpr int kProjectDirHistoryLimit = 10;
+inline const TextSetting kProjectDirs[kProjectDirHistoryLimit] = {
+    {kSection, "ProjectDir_1", ""}, {kSection, "ProjectDir_2", ""},
+    {kSection, "ProjectDir_3", ""}, {kSection, "ProjectDir_4", ""},
+    {kSection, "ProjectDir_5", ""}, {kSection, "ProjectDir_6", ""},
+    {kSection, "ProjectDir_7", ""}, {kSection, "ProjectDir_8", ""},
+    {kSection, "ProjectDir_9", ""}, {kSection, "ProjectDir_10", ""},
+};
 
-// "ProjectDir_1" .. "ProjectDir_10".
+// The history entry at position 1 .. kProjectDirHistoryLimit.
+const TextSetting& ProjectDir(int position);
 std::string ProjectDirKey(int position);
 
-std::string Read(const ISettingsStore& store, const Setting& setting);
-int ReadInt(const ISettingsStore& store, const Setting& setting);
-void Write(ISettingsStore& store, const Setting& setting, const std::string& value);
-void WriteInt(ISettingsStore& store, const Setting& setting, int value);
+std::string Read(const ISettingsStore& store, const TextSetting& setting);
+int ReadInt(const ISettingsStore& store, const IntSetting& setting);
+void Write(ISettingsStore& store, const TextSetting& setting, const std::string& value);
+void WriteInt(ISettingsStore& store, const IntSetting& setting, int value);
 
 } // namespace settings

@@ -9,7 +9,7 @@ struct TypeEntry {
     int32_t code;
     const char* sqlName;
     const char* memberType; // nullptr: read from a setting
-    const settings::Setting* setting;
+    const settings::TextSetting* setting;
 };
 
 const TypeEntry kTypes[] = {

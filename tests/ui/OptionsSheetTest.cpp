@@ -14,7 +14,7 @@ namespace {
 
 const std::string kAbsent = "<absent>";
 
-std::string Stored(const InMemorySettingsStore& store, const settings::Setting& setting)
+std::string Stored(const InMemorySettingsStore& store, const settings::TextSetting& setting)
 {
     return store.ReadString(setting.section, setting.key, kAbsent);
 }
@@ -59,7 +59,7 @@ TEST(OptionsSheet, SelectsTheFirstTypeBeginningWithTheStoredValueAndOkStoresWhat
     };
     for (const Case& c : cases) {
         InMemorySettingsStore store;
-        for (const settings::Setting* s : {&settings::RfxDate, &settings::RfxTime})
+        for (const settings::TextSetting* s : {&settings::RfxDate, &settings::RfxTime})
             if (c.stored)
                 settings::Write(store, *s, c.stored);
         COptionsSheet sheet(store, "MICROSOFT SQL SERVER");
