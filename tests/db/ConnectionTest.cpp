@@ -113,6 +113,27 @@ TEST(Connection, FailureThrowsEveryRecordButNeverTheConnectString)
     }
 }
 
+TEST(DiagnosticText, EveryRecordOnALineOfItsOwnInRecordOrder)
+{
+    const DiagRecord warning{"01000", 0, "Changed database context"};
+    const DiagRecord missing{"42S02", 1146, "Table 'orders' doesn't exist"};
+    const DiagRecord gone{"08S01", 2013, "Lost connection"};
+    const struct {
+        std::vector<DiagRecord> records;
+        std::string text;
+    } cases[] = {
+        {{warning, missing},
+         "Changed database context (SQLSTATE 01000, native error 0)\n"
+         "Table 'orders' doesn't exist (SQLSTATE 42S02, native error 1146)"},
+        {{missing, warning, gone},
+         "Table 'orders' doesn't exist (SQLSTATE 42S02, native error 1146)\n"
+         "Changed database context (SQLSTATE 01000, native error 0)\n"
+         "Lost connection (SQLSTATE 08S01, native error 2013)"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(FormatDiagRecords(c.records, SQL_ERROR), c.text);
+}
+
 TEST(DataSources, ListsEachOfTheBedsSourcesOnceWithItsDriver)
 {
     std::vector<DataSourceInfo> sources = ListDataSources();

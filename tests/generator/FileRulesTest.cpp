@@ -104,7 +104,10 @@ std::string RunInChild(const std::function<std::string()>& body)
         return "fork failed";
     if (child == 0) {
         close(pipeFds[0]);
-        const std::string report = body();
+        std::string report = body();
+        // A failed check in the child counts only when the parent hears of it.
+        if (::testing::Test::HasFailure())
+            report += " (a check failed in the child)";
         if (write(pipeFds[1], report.data(), report.size()) < 0)
             _exit(2);
         _exit(0);
@@ -189,6 +192,19 @@ TEST_F(FileRules, ASymbolicLinkIsReplacedByWayOfItsTarget)
     ASSERT_EQ(lstat((dir / "Orders.cpp").c_str(), &st), 0);
     EXPECT_TRUE(S_ISLNK(st.st_mode));
     EXPECT_EQ(ReadBytes(dir / "real/Orders.cpp"), ReadBytes(GoldenPath("Orders.cpp")));
+}
+
+// A link to nothing is something at the path all the same.
+TEST_F(FileRules, ADanglingSymbolicLinkIsAskedAboutAndKeptOnNo)
+{
+    ASSERT_EQ(symlink("missing/Orders.cpp", (dir / "Orders.cpp").c_str()), 0);
+    ScriptedUser user({false});
+    EXPECT_FALSE(Write(user, dir.Path()).written);
+    EXPECT_EQ(user.questions, std::vector<std::string>{Replace(dir / "Orders.cpp")});
+    struct stat st {};
+    ASSERT_EQ(lstat((dir / "Orders.cpp").c_str(), &st), 0);
+    EXPECT_TRUE(S_ISLNK(st.st_mode));
+    EXPECT_EQ(dir.Names(), std::vector<std::string>{"Orders.cpp"});
 }
 
 // Opens that fail: the message names the path and the cause, and the

@@ -123,24 +123,31 @@ TEST(ProjectFolders, LoadTrimsAndSkipsEmptyValues)
 TEST(ProjectFolders, RememberAndSave)
 {
     InMemorySettingsStore store;
-    for (int n = 1; n <= 10; ++n)
+    for (int n = 1; n <= 9; ++n)
         store.WriteString("Settings", settings::ProjectDirKey(n), "/p" + std::to_string(n));
     ProjectFolderHistory history = ProjectFolderHistory::Load(store);
 
     // A folder already held in another letter case adds nothing and moves nothing.
     history.Remember("/P3");
-    EXPECT_EQ(history.Entries().size(), 10u);
+    EXPECT_EQ(history.Entries().size(), 9u);
     EXPECT_EQ(history.Entries()[2], "/p3");
     history.Save(store, "/P3");
     EXPECT_EQ(store.ReadString("Settings", "ProjectDir_3", ""), "/p3");
     EXPECT_EQ(store.ReadString("Settings", "Initial_Dir", ""), "/P3");
 
+    // A tenth folder goes on top and all nine stay.
+    history.Remember("/tenth");
+    EXPECT_EQ(history.Entries().size(), 10u);
+    history.Save(store, "/tenth");
+    EXPECT_EQ(store.ReadString("Settings", "ProjectDir_1", ""), "/tenth");
+    EXPECT_EQ(store.ReadString("Settings", "ProjectDir_10", ""), "/p9");
+
     // An eleventh folder goes on top and the last one drops out.
     history.Remember("/new");
     history.Save(store, "/new");
     EXPECT_EQ(store.ReadString("Settings", "ProjectDir_1", ""), "/new");
-    EXPECT_EQ(store.ReadString("Settings", "ProjectDir_2", ""), "/p1");
-    EXPECT_EQ(store.ReadString("Settings", "ProjectDir_10", ""), "/p9");
+    EXPECT_EQ(store.ReadString("Settings", "ProjectDir_2", ""), "/tenth");
+    EXPECT_EQ(store.ReadString("Settings", "ProjectDir_10", ""), "/p8");
     EXPECT_FALSE(store.Contains("Settings", "ProjectDir_11"));
 }
 

@@ -85,6 +85,13 @@ void FillOrdersExample(ProcedureColumnTable& table)
                    });
 }
 
+ScriptedUser::~ScriptedUser()
+{
+    if (!m_answers.empty())
+        ADD_FAILURE() << m_answers.size() << " scripted answer(s) left unused after "
+                      << questions.size() << " question(s)";
+}
+
 bool ScriptedUser::AskYesNo(const std::string& text)
 {
     questions.push_back(text);

@@ -32,9 +32,14 @@ void FillOrdersExample(ProcedureColumnTable& table);
 inline constexpr const char* kOrdersGuid = "1A2B3C4D-5E6F-7A8B-9C0D-1E2F3A4B5C6D";
 
 // Answers questions from a script (No once it runs out) and records them.
+// An answer still unused when the user goes away fails the test: the
+// question it was meant for was never asked.
 class ScriptedUser : public IUserInteraction {
 public:
     explicit ScriptedUser(std::vector<bool> answers = {}) : m_answers(std::move(answers)) {}
+    ~ScriptedUser() override;
+    ScriptedUser(const ScriptedUser&) = delete;
+    ScriptedUser& operator=(const ScriptedUser&) = delete;
     bool AskYesNo(const std::string& text) override;
     void ShowMessage(const std::string& text, MessageIcon icon) override;
 

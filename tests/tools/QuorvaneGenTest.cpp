@@ -161,6 +161,25 @@ TEST_F(QuorvaneGen, AsksOnTheTerminalWhenThereIsOne)
                            out + "/Orders.h> already exists. Replace existing file? [y/N] ");
 }
 
+TEST_F(QuorvaneGen, TheTerminalAnswerIsYesOnlyForYOrYesInAnyCase)
+{
+    // Only the implementation file exists, so one question is asked; "\x04"
+    // at the start of a line is the end of input on a terminal.
+    const struct {
+        const char* typed;
+        bool replaced;
+    } cases[] = {{"y\n", true},  {"Y\n", true}, {"yes\n", true}, {"YES\n", true},
+                 {"n\n", false}, {"\n", false}, {"\x04", false}};
+    for (const auto& c : cases) {
+        WriteBytes(out + "/Orders.cpp", "old");
+        std::filesystem::remove(out + "/Orders.h");
+        const Outcome run = Run(Args("COrders", out), c.typed);
+        EXPECT_EQ(run.status, c.replaced ? 0 : 1) << c.typed << run.err;
+        EXPECT_EQ(ReadBytes(out + "/Orders.cpp") != "old", c.replaced) << c.typed;
+        EXPECT_EQ(OutNames().size(), c.replaced ? 2u : 1u) << c.typed;
+    }
+}
+
 TEST_F(QuorvaneGen, ChecksTheClassNameAndFolderAsTheDialogDoes)
 {
     const std::pair<std::vector<std::string>, std::string> cases[] = {

@@ -56,30 +56,39 @@ TEST(MainFrameLayout, MenuHoldsFourPopupsWithTheirItemsInOrder)
         EXPECT_EQ(popups[i]->text(), QString::fromLatin1(titles[i]));
         EXPECT_EQ(IdsOf(popups[i]->menu()->actions()), items[i]) << titles[i];
     }
-    const std::pair<int, const char*> texts[] = {
-        {CMainFrame::ID_CONNECT, "&Connect...\tCtrl+T"},
-        {CMainFrame::ID_DISCONNECT, "&Disconnect\tCtrl+Shift+T"},
-        {CMainFrame::ID_EXECUTE_PROCEDURE, "&Execute Procedure\tAlt+X"},
-        {CMainFrame::ID_GENERATE_CLASS, "&Generate Class...\tAlt+Z"},
-        {CMainFrame::ID_FILE_PRINT, "&Print...\tCtrl+P"},
-        {CMainFrame::ID_FILE_PRINT_PREVIEW, "Print Pre&view"},
-        {CMainFrame::ID_FILE_PRINT_SETUP, "P&rint Setup..."},
-        {CMainFrame::ID_APP_EXIT, "E&xit"},
-        {CMainFrame::ID_VIEW_TOOLBAR, "&Toolbar"},
-        {CMainFrame::ID_VIEW_STATUS_BAR, "&Status Bar"},
-        {CMainFrame::ID_REFRESH, "&Refresh"},
-        {CMainFrame::ID_OPTIONS, "&Options..."},
-        {CMainFrame::ID_APP_ABOUT, "&About Quorvane..."}};
-    for (const auto& [id, text] : texts) {
-        EXPECT_EQ(w.frame->Action(id)->text(), QString::fromLatin1(text));
-        EXPECT_TRUE(w.frame->Action(id)->shortcut().isEmpty()) << "keys are the accelerators'";
+    // The prompt is the status-bar text before "\n", the tooltip the text after it.
+    const struct {
+        int id;
+        const char* menuText;
+        const char* promptAndTooltip;
+    } commands[] = {
+        {CMainFrame::ID_CONNECT, "&Connect...\tCtrl+T", "Establish a connection\nConnect (Ctrl+T)"},
+        {CMainFrame::ID_DISCONNECT, "&Disconnect\tCtrl+Shift+T",
+         "Disconnect the current connection\nDisconnect (Ctrl+Shift+T)"},
+        {CMainFrame::ID_EXECUTE_PROCEDURE, "&Execute Procedure\tAlt+X",
+         "Execute the currently selected procedure\nExecute Procedure (Alt+X)"},
+        {CMainFrame::ID_GENERATE_CLASS, "&Generate Class...\tAlt+Z",
+         "Generate class files for the currently selected procedure\nGenerate Class (Alt+Z)"},
+        {CMainFrame::ID_FILE_PRINT, "&Print...\tCtrl+P", "Print Readme\nPrint Readme"},
+        {CMainFrame::ID_FILE_PRINT_PREVIEW, "Print Pre&view", "Display full pages\nPrint Preview"},
+        {CMainFrame::ID_FILE_PRINT_SETUP, "P&rint Setup...",
+         "Change the printer and printing options\nPrint Setup"},
+        {CMainFrame::ID_APP_EXIT, "E&xit", "Quit the application\nExit"},
+        {CMainFrame::ID_VIEW_TOOLBAR, "&Toolbar", "Show or hide the toolbar\nToggle ToolBar"},
+        {CMainFrame::ID_VIEW_STATUS_BAR, "&Status Bar",
+         "Show or hide the status bar\nToggle StatusBar"},
+        {CMainFrame::ID_REFRESH, "&Refresh", "Refresh procedures list view\nRefresh"},
+        {CMainFrame::ID_OPTIONS, "&Options...", "Set recordset options\nOptions"},
+        {CMainFrame::ID_APP_ABOUT, "&About Quorvane...",
+         "Display program information, version number and copyright\nAbout"}};
+    for (const auto& c : commands) {
+        const QAction* action = w.frame->Action(c.id);
+        EXPECT_EQ(action->text(), QString::fromLatin1(c.menuText)) << c.id;
+        EXPECT_EQ(action->statusTip() + QLatin1Char('\n') + action->toolTip(),
+                  QString::fromLatin1(c.promptAndTooltip))
+            << c.id;
+        EXPECT_TRUE(action->shortcut().isEmpty()) << "keys are the accelerators'";
     }
-    EXPECT_EQ(w.frame->Action(CMainFrame::ID_CONNECT)->statusTip(),
-              QStringLiteral("Establish a connection"));
-    EXPECT_EQ(w.frame->Action(CMainFrame::ID_CONNECT)->toolTip(),
-              QStringLiteral("Connect (Ctrl+T)"));
-    EXPECT_EQ(w.frame->Action(CMainFrame::ID_FILE_PRINT)->toolTip(),
-              QStringLiteral("Print Readme"));
 }
 
 TEST(MainFrameLayout, ToolbarAndAcceleratorTable)
