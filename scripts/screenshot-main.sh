@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Pictures of the main window connected to the sample data source (the test
 # bed's MariaDB presented as SQL Server), with sp_orders selected and
-# executed, and of the connection and Generate Class dialogs; taken under
-# Xvfb.
+# executed, of the connection and Generate Class dialogs, of a maximized
+# restart, a 420 px wide window and a focused row; taken under Xvfb with a
+# window manager (openbox), as a desktop would show them.
 #   scripts/screenshot-main.sh [output folder]   (default build/screenshots)
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
@@ -23,4 +24,9 @@ mkdir -p "$bed/work"
 cp "$top/scripts/sample/Readme.txt" "$bed/work/"
 cd "$bed/work"
 unset QT_QPA_PLATFORM
-xvfb-run -a -s "-screen 0 1280x1024x24" "$build/tests/ui/window_screenshot" "$out"
+xvfb-run -a -s "-screen 0 1280x1024x24" sh -c '
+  openbox >/dev/null 2>&1 & wm=$!
+  sleep 1
+  "$0" "$1"; rc=$?
+  kill "$wm"
+  exit "$rc"' "$build/tests/ui/window_screenshot" "$out"

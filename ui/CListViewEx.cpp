@@ -8,6 +8,7 @@
 #include <QItemSelectionModel>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QStyledItemDelegate>
 
 #include <algorithm>
 
@@ -18,6 +19,8 @@ constexpr int kLabelMargin = 4;
 constexpr int kLabelInset = 2;
 constexpr int kSubItemMargin = 12;
 constexpr int kSubItemInset = 6;
+constexpr int kFocusLineWidth = 1;
+constexpr int kTextGap = 1;
 
 // A copy of the image with colour laid over it at half strength.
 QPixmap Blended(const QPixmap& image, const QColor& color)
@@ -38,6 +41,17 @@ QVector<QPixmap> BlendedAll(const QVector<QPixmap>& images, const QColor& color)
         blended.append(Blended(image, color));
     return blended;
 }
+
+// Gives every row the height the list's font needs (see RowHeightFor).
+class RowHeightDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        const QSize size = QStyledItemDelegate::sizeHint(option, index);
+        return {size.width(), CListViewEx::RowHeightFor(option.fontMetrics)};
+    }
+};
 
 int IntRole(const QModelIndex& index, int role)
 {
@@ -70,10 +84,21 @@ CListViewEx::CListViewEx(QWidget* parent) : QTreeView(parent)
     m_bShowSelectionAlways = true;
     m_bWholeRow = true;
     SetOwnerDraw(true);
+    setItemDelegate(new RowHeightDelegate(this));
     RebuildPaintCache();
 }
 
 CListViewEx::~CListViewEx() = default;
+
+int CListViewEx::RowHeightFor(const QFontMetrics& metrics)
+{
+    // The text's full height with a blank line and the focus rectangle's
+    // line above and below it, so neither an underscore nor a descender
+    // falls on the rectangle. An underline may reach below the descent.
+    const int text = std::max(metrics.height(), metrics.ascent() + metrics.underlinePos() +
+                                                    metrics.lineWidth() + 1);
+    return text + 2 * (kFocusLineWidth + kTextGap);
+}
 
 bool CListViewEx::SetOwnerDraw(bool on)
 {
@@ -129,6 +154,8 @@ void CListViewEx::changeEvent(QEvent* event)
     QTreeView::changeEvent(event);
     if (event->type() == QEvent::PaletteChange)
         RebuildPaintCache();
+    if (event->type() == QEvent::FontChange)
+        doItemsLayout(); // new row heights
 }
 
 bool CListViewEx::IsSelectedRowHighlighted() const

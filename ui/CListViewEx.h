@@ -58,6 +58,10 @@ public:
     // State images (drawn at the row's left edge); empty for none.
     void SetStateImageList(const QVector<QPixmap>& images);
 
+    // Height of every row for the font: room for the text with its
+    // descenders and underscores, and the focus rectangle around it.
+    static int RowHeightFor(const QFontMetrics& metrics);
+
     // Width of the viewport from the last resize; 0 before the first.
     int ClientWidth() const { return m_nClientWidth; }
     int StateImageWidth() const { return m_nStateImageWidth; }

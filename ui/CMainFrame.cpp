@@ -4,6 +4,7 @@
 #include "CVexoDoc.h"
 #include "CVexoListView.h"
 #include "CVexoResultSetView.h"
+#include "FittedLabel.h"
 #include "LockIndicators.h"
 #include "ProcedureColumnModel.h"
 #include "ProcedureListModel.h"
@@ -21,10 +22,14 @@
 #include <QShortcut>
 #include <QSplitter>
 #include <QStatusBar>
+#include <QTimer>
 #include <QToolBar>
+#include <QWindow>
 
 namespace {
 constexpr const char* kReadyText = "Ready";
+// How long the initial update waits for a maximized size to arrive.
+constexpr int kRestoredSizeWait = 1000;
 
 // The status-bar text before "\n", the tooltip after it.
 void SetPrompt(QAction* action, const char* prompt)
@@ -40,7 +45,8 @@ QLabel* MakeIndicator(QStatusBar* bar, const char* text)
     auto* label = new QLabel(QString::fromLatin1(text), bar);
     label->setObjectName(QString::fromLatin1(text));
     label->setAlignment(Qt::AlignCenter);
-    label->setMinimumWidth(label->fontMetrics().horizontalAdvance(label->text()) + 8);
+    // An indicator keeps its size however narrow the window gets.
+    label->setFixedWidth(label->fontMetrics().horizontalAdvance(label->text()) + 8);
     label->setEnabled(false); // grayed until a key tells the lock is on
     return label;
 }
@@ -194,12 +200,12 @@ void CMainFrame::CreateStatusBar()
     m_wndStatusBar->setObjectName(QStringLiteral("statusBar"));
     m_pMessagePane = new QLabel(QString::fromLatin1(kReadyText), m_wndStatusBar);
     m_pMessagePane->setObjectName(QStringLiteral("messagePane"));
+    m_pMessagePane->setMinimumWidth(0);
     m_wndStatusBar->addWidget(m_pMessagePane, 1);
-    m_pProcedurePane = new QLabel(m_wndStatusBar);
+    // As wide as its text while there is room, narrower (its text cut)
+    // before it would reach the indicators.
+    m_pProcedurePane = new FittedLabel(m_wndStatusBar);
     m_pProcedurePane->setObjectName(QString::number(ID_INDICATOR_PROCEDURE));
-    m_pProcedurePane->setContentsMargins(0, 0, 0, 0);
-    m_pProcedurePane->setIndent(0);
-    m_pProcedurePane->setMargin(0);
     m_wndStatusBar->addPermanentWidget(m_pProcedurePane);
     QLabel* caps = MakeIndicator(m_wndStatusBar, "CAP");
     QLabel* num = MakeIndicator(m_wndStatusBar, "NUM");
@@ -261,8 +267,7 @@ void CMainFrame::OnCreateClient()
     connect(m_pResultSet, &CVexoResultSetView::summaryChanged, this,
             &CMainFrame::OnUpdateProcedurePane);
 
-    const QRect outer = frameGeometry();
-    ApplyProportions(outer.width(), outer.height());
+    ApplyOuterProportions();
     m_pProcedureList->setFocus(Qt::OtherFocusReason);
     m_bPanesCreated = true;
 }
@@ -278,6 +283,13 @@ void CMainFrame::ApplyProportions(int width, int height)
     m_wndSplitterTop->setSizes({left, std::max(0, topTotal - left)});
 }
 
+// The proportions come from the outer size, frame included.
+void CMainFrame::ApplyOuterProportions()
+{
+    const QRect outer = frameGeometry();
+    ApplyProportions(outer.width(), outer.height());
+}
+
 void CMainFrame::resizeEvent(QResizeEvent* event)
 {
     // The main window's layout has already given the splitters their new
@@ -285,9 +297,23 @@ void CMainFrame::resizeEvent(QResizeEvent* event)
     // dragged.
     QMainWindow::resizeEvent(event);
     if (m_bPanesCreated) {
-        const QRect outer = frameGeometry();
-        ApplyProportions(outer.width(), outer.height());
+        ApplyOuterProportions();
+        CompleteInitialUpdate(false);
     }
+}
+
+bool CMainFrame::eventFilter(QObject* watched, QEvent* event)
+{
+    // The window manager adds its frame by the time the window is first
+    // exposed, often without a resize: the start-up proportions are made
+    // again from the same outer size a resize would use.
+    if (event->type() == QEvent::Expose && watched == windowHandle() && !m_bExposed &&
+        windowHandle()->isExposed()) {
+        m_bExposed = true;
+        ApplyOuterProportions();
+        CompleteInitialUpdate(false);
+    }
+    return QMainWindow::eventFilter(watched, event);
 }
 
 void CMainFrame::RestoreWindowPlacement(unsigned nCmdShow)
@@ -302,23 +328,43 @@ void CMainFrame::RestoreWindowPlacement(unsigned nCmdShow)
             placement->showCmd = nCmdShow;
         ApplyWindowPlacement(*this, *placement);
     }
+    if (QWindow* window = windowHandle())
+        window->installEventFilter(this); // once: a filter is installed only once
     repaint();
+}
+
+bool CMainFrame::RestoredSizeInEffect() const
+{
+    // Until the window manager has maximized the window, it still has its
+    // normal size.
+    return !isMaximized() || size() != normalGeometry().size();
 }
 
 void CMainFrame::InitialUpdateFrame()
 {
+    m_bInitialColumnsDue = true;
+    CompleteInitialUpdate(false);
+    // Without a window manager a maximized window keeps its normal size.
+    if (m_bInitialColumnsDue)
+        QTimer::singleShot(kRestoredSizeWait, this, [this] { CompleteInitialUpdate(true); });
+    if (m_pReadMe)
+        m_pReadMe->LoadReadme(m_services.user);
+}
+
+void CMainFrame::CompleteInitialUpdate(bool force)
+{
+    if (!m_bInitialColumnsDue || (!force && !RestoredSizeInEffect()))
+        return;
+    m_bInitialColumnsDue = false;
     // The column widths come from the panes' sizes: lay the window out and
     // put the proportions in place first.
     if (QLayout* frameLayout = layout())
         frameLayout->activate();
-    const QRect outer = frameGeometry();
-    ApplyProportions(outer.width(), outer.height());
+    ApplyOuterProportions();
     if (m_pProcedureList)
         m_pProcedureList->OnInitialUpdate();
     if (m_pResultSet)
         m_pResultSet->OnInitialUpdate();
-    if (m_pReadMe)
-        m_pReadMe->LoadReadme(m_services.user);
 }
 
 bool CMainFrame::OnClose()
@@ -385,6 +431,7 @@ void CMainFrame::SetProcedurePaneText(const std::string& text)
     const QString pane = QString::fromStdString(text);
     if (m_pProcedurePane->text() == pane)
         return;
-    m_pProcedurePane->setFixedWidth(QFontMetrics(m_pProcedurePane->font()).horizontalAdvance(pane));
+    m_pProcedurePane->setMaximumWidth(
+        QFontMetrics(m_pProcedurePane->font()).horizontalAdvance(pane));
     m_pProcedurePane->setText(pane);
 }

@@ -5,6 +5,7 @@
 // with the rules that enable them. The frame assembles; the work is done by
 // the views, the dialogs and the database layer.
 
+#include "FittedLabel.h"
 #include "FrameServices.h"
 
 #include <QMainWindow>
@@ -49,8 +50,9 @@ public:
 
     // Start-up: the saved placement (or a centred window), shown at once.
     void RestoreWindowPlacement(unsigned nCmdShow);
-    // The views' first update once the window has its size: column widths
-    // and the read-me text.
+    // The views' first update: the read-me text at once, the column widths
+    // once the restored size has taken effect (a maximized window gets its
+    // size from the window manager later).
     void InitialUpdateFrame();
 
     // Panes; null when the pane does not exist.
@@ -80,7 +82,7 @@ public:
     void OnUpdateProcedurePane();
 
     QAction* Action(int id) const;
-    QLabel* ProcedurePane() const { return m_pProcedurePane; }
+    FittedLabel* ProcedurePane() const { return m_pProcedurePane; }
     QSplitter* MainSplitter() const { return m_wndSplitterMain; }
     QSplitter* TopSplitter() const { return m_wndSplitterTop; }
     QToolBar* ToolBar() const { return m_wndToolBar; }
@@ -103,6 +105,7 @@ public:
 protected:
     void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void OnCreate();
@@ -113,6 +116,12 @@ private:
     void CreateAccelerators();
     void OnCreateClient();
     void ApplyProportions(int width, int height);
+    void ApplyOuterProportions();
+    // Whether the window has the size its show state asks for.
+    bool RestoredSizeInEffect() const;
+    // The column widths of the initial update, when still due and the
+    // restored size is in effect (or force).
+    void CompleteInitialUpdate(bool force);
     void SetProcedurePaneText(const std::string& text);
     bool OnClose();
     QAction* AddCommand(int id, const char* menuText, const char* prompt,
@@ -125,6 +134,8 @@ private:
     CReadMeEdit* m_pReadMe = nullptr;
     CVexoResultSetView* m_pResultSet = nullptr;
     QLabel* m_pMessagePane = nullptr;
-    QLabel* m_pProcedurePane = nullptr;
+    FittedLabel* m_pProcedurePane = nullptr;
     bool m_bUpdatingCommandUI = false;
+    bool m_bInitialColumnsDue = false;
+    bool m_bExposed = false;
 };

@@ -7,6 +7,7 @@ add_library(quorvane_widgets STATIC
   CListViewEx.cpp
   COptionsSheet.cpp
   CReadMeEdit.cpp
+  FittedLabel.cpp
   GlobeFrames.cpp
   Printing.cpp
   TextFitting.cpp

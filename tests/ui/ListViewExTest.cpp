@@ -178,7 +178,8 @@ TEST_F(ListFixture, BandEndsAtTheLastColumnUntilAResizeThenReachesTheClientWidth
     const int client = view.viewport()->width();
     EXPECT_EQ(view.ClientWidth(), client);
     QImage after = view.PaintRow(0, 500);
-    EXPECT_EQ(after.pixel(client - 1, y), Highlight(view));
+    // The band's last column also carries the focus rectangle's dots.
+    EXPECT_EQ(after.pixel(client - 2, y), Highlight(view));
     EXPECT_EQ(after.pixel(client + 1, y), qRgb(0, 0, 0));
     // The unselected row is filled with the text background instead.
     view.SetTextBkColor(QColor(10, 200, 30));
@@ -353,6 +354,65 @@ TEST(ListFocus, SelectedRowStaysHighlightedWhenTheFocusLeavesEitherList)
         dotted = dotted || row.pixel(right, y) != Highlight(*dialogList.list);
     EXPECT_TRUE(dotted);
     EXPECT_EQ(row.pixel(right - 3, r.center().y()), Highlight(*dialogList.list));
+}
+
+// Whether the underscore of "sp_orders" leaves ink in row's label strictly
+// inside the row's first and last pixel lines, where the focus rectangle
+// runs: the middle third of the underscore's advance, on a grab of the
+// viewport as the list paints it.
+bool UnderscoreVisible(CListViewEx& list, const QModelIndex& index, QRgb background)
+{
+    const QImage grab = list.viewport()->grab().toImage();
+    const QRect row = list.visualRect(index);
+    const QFontMetrics fm(list.font());
+    const int text = list.GetRowRects(index.row()).label.left() + 2; // the label's inset
+    const int from = text + fm.horizontalAdvance(QStringLiteral("sp"));
+    const int to = text + fm.horizontalAdvance(QStringLiteral("sp_"));
+    const int third = (to - from) / 3;
+    for (int y = row.top() + 1; y < row.bottom(); ++y)
+        if (InkSpan(grab, y, from + third, to - third, background).first >= 0)
+            return true;
+    return false;
+}
+
+TEST(ListRows, HeightFromTheFontKeepsUnderscoresOffTheFocusRectangleInEveryRowState)
+{
+    for (const int pointSize : {0, 17}) { // 0: the default font
+        QWidget window;
+        auto model = MakeModel({{"sp_orders"}, {"sp_orders"}}, 1);
+        auto* list = new CListViewEx;
+        if (pointSize > 0) {
+            QFont font = list->font();
+            font.setPointSize(pointSize);
+            list->setFont(font);
+        }
+        list->setModel(model.get());
+        auto* edit = new QLineEdit;
+        auto* layout = new QVBoxLayout(&window);
+        layout->addWidget(list);
+        layout->addWidget(edit);
+        window.resize(300, 300);
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        QApplication::setActiveWindow(&window);
+        list->selectionModel()->setCurrentIndex(
+            model->index(0, 0), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        list->setFocus();
+        ASSERT_TRUE(list->hasFocus());
+
+        const QFontMetrics fm(list->font());
+        EXPECT_EQ(list->visualRect(model->index(0, 0)).height(), CListViewEx::RowHeightFor(fm));
+        EXPECT_GE(CListViewEx::RowHeightFor(fm), fm.height() + 4) << pointSize;
+        const QRgb highlight = Highlight(*list);
+        const QRgb base = list->palette().color(QPalette::Active, QPalette::Base).rgb();
+        EXPECT_TRUE(UnderscoreVisible(*list, model->index(0, 0), highlight))
+            << "focused selected row, point size " << pointSize;
+        EXPECT_TRUE(UnderscoreVisible(*list, model->index(1, 0), base))
+            << "plain row, point size " << pointSize;
+        edit->setFocus();
+        EXPECT_TRUE(UnderscoreVisible(*list, model->index(0, 0), highlight))
+            << "selected row without the focus, point size " << pointSize;
+    }
 }
 
 } // namespace

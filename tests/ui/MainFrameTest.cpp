@@ -7,9 +7,11 @@
 #include "CVexoResultSetView.h"
 #include "LockIndicators.h"
 #include "ProcedureColumnTable.h"
+#include "TextFitting.h"
 #include "WindowTestSupport.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QLabel>
 #include <QMenuBar>
 #include <QShortcut>
@@ -197,6 +199,37 @@ TEST(MainFrameLayout, EveryResizePutsTheSplittersBackToTheirProportions)
     expectProportions();
     w.frame->resize(1000, 701);
     expectProportions();
+}
+
+TEST(MainFrameLayout, NarrowStatusBarCutsTheProcedurePaneAndKeepsTheIndicators)
+{
+    WindowFixture w;
+    FittedLabel* pane = w.frame->ProcedurePane();
+    QStatusBar* bar = w.frame->statusBar();
+    const QString full = pane->text();
+    const QFontMetrics fm(pane->font());
+    std::vector<QLabel*> indicators;
+    for (const char* name : {"CAP", "NUM", "SCRL"})
+        indicators.push_back(bar->findChild<QLabel*>(QString::fromLatin1(name)));
+    const auto widthOf = [&](const QLabel* label) {
+        return label->fontMetrics().horizontalAdvance(label->text()) + 8;
+    };
+    for (const int width : {1100, 400}) {
+        w.frame->resize(width, 500);
+        QApplication::processEvents();
+        EXPECT_EQ(pane->text(), full) << width;
+        EXPECT_LE(pane->geometry().right(), indicators.front()->geometry().left()) << width;
+        for (const QLabel* indicator : indicators)
+            EXPECT_EQ(indicator->width(), widthOf(indicator)) << width;
+        EXPECT_LE(indicators.back()->geometry().right(), bar->width()) << width;
+        EXPECT_EQ(pane->ShownText(), textfit::FitTextToWidth(fm, full, pane->width(), 0));
+    }
+    EXPECT_LT(pane->width(), fm.horizontalAdvance(full)) << "the 400 px window cuts the pane";
+    EXPECT_TRUE(pane->ShownText().endsWith(QStringLiteral("...")));
+    w.frame->resize(1100, 500);
+    QApplication::processEvents();
+    EXPECT_EQ(pane->width(), fm.horizontalAdvance(full));
+    EXPECT_EQ(pane->ShownText(), full);
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScreen>
 #include <QTest>
 
 #include <cstdio>
@@ -24,6 +25,61 @@ bool Save(QWidget& widget, const std::string& path)
     const bool saved = widget.grab().save(QString::fromStdString(path));
     std::printf("%s %s\n", saved ? "wrote" : "could not write", path.c_str());
     return saved;
+}
+
+// The whole screen, so the window manager's frame shows too.
+bool SaveScreen(const std::string& path)
+{
+    QApplication::processEvents();
+    QTest::qWait(300);
+    const bool saved =
+        QGuiApplication::primaryScreen()->grabWindow(0).save(QString::fromStdString(path));
+    std::printf("%s %s\n", saved ? "wrote" : "could not write", path.c_str());
+    return saved;
+}
+
+void Select(CVexoListView& list, const std::string& procedure)
+{
+    for (int row = 0; row < list.GetItemCount(); ++row)
+        if (list.GetItemText(row) == procedure)
+            list.SetItemSelectedFocused(row);
+}
+
+// A start as the program makes it, from a stored placement, connected to dsn.
+bool Restart(WindowFixture& w, const char* windowPos, const std::string& dsn)
+{
+    w.Restart(windowPos);
+    w.ConnectTo(dsn);
+    return w.document.IsConnected();
+}
+
+// The maximized restart (column widths), a 420 px wide window (status bar)
+// and the focused row of a procedure with an underscore, enlarged.
+int ShootSizes(const std::string& out, const std::string& dsn, const std::string& procedure)
+{
+    bool ok = true;
+    {
+        WindowFixture w;
+        if (!Restart(w, "2,3,-1,-1,-1,-1,60,60,900,700", dsn))
+            return 1;
+        ok = SaveScreen(out + "/maximized-restart.png") && ok;
+    }
+    WindowFixture w;
+    if (!Restart(w, "0,1,-1,-1,-1,-1,80,80,500,600", dsn))
+        return 1;
+    CVexoListView& list = *w.frame->GetProcedureListView();
+    Select(list, procedure);
+    list.setFocus();
+    ok = SaveScreen(out + "/window-420-wide.png") && ok;
+
+    const QRect rect = list.visualRect(list.currentIndex()).adjusted(0, -4, 0, 4);
+    QApplication::processEvents();
+    QTest::qWait(200);
+    const QImage shot = list.viewport()->grab(rect).toImage();
+    const std::string path = out + "/focused-row.png";
+    const bool saved = shot.scaled(shot.size() * 4).save(QString::fromStdString(path));
+    std::printf("%s %s\n", saved ? "wrote" : "could not write", path.c_str());
+    return ok && saved ? 0 : 1;
 }
 
 int Shoot(const std::string& out, const std::string& dsn, const std::string& procedure)
@@ -50,9 +106,7 @@ int Shoot(const std::string& out, const std::string& dsn, const std::string& pro
         return 1;
 
     CVexoListView& list = *w.frame->GetProcedureListView();
-    for (int row = 0; row < list.GetItemCount(); ++row)
-        if (list.GetItemText(row) == procedure)
-            list.SetItemSelectedFocused(row);
+    Select(list, procedure);
     w.frame->OnExecuteProcedure();
     list.setFocus();
     ok = Save(*w.frame, out + "/main-window.png") && ok;
@@ -81,6 +135,8 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: %s OUTPUT_FOLDER [DSN [PROCEDURE]]\n", argv[0]);
         return 2;
     }
-    return Shoot(argv[1], argc > 2 ? argv[2] : "QuorvaneSqlServer",
-                 argc > 3 ? argv[3] : "sp_orders");
+    const std::string dsn = argc > 2 ? argv[2] : "QuorvaneSqlServer";
+    const std::string procedure = argc > 3 ? argv[3] : "sp_orders";
+    const int shot = Shoot(argv[1], dsn, procedure);
+    return ShootSizes(argv[1], dsn, procedure) == 0 ? shot : 1;
 }

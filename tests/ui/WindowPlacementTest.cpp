@@ -3,10 +3,15 @@
 
 #include "WindowPlacement.h"
 #include "CMainFrame.h"
+#include "CVexoListView.h"
+#include "CVexoResultSetView.h"
 #include "Settings.h"
 #include "WindowTestSupport.h"
 
+#include <QApplication>
 #include <QGuiApplication>
+#include <QSplitter>
+#include <QTest>
 #include <QScreen>
 
 #include <gtest/gtest.h>
@@ -109,6 +114,42 @@ TEST_F(PlacementOfFrame, ClosingWhileMaximizedWritesFlagTwoAndTheMaximizedState)
     ASSERT_TRUE(saved);
     EXPECT_EQ(saved->flags, kRestoreToMaximized);
     EXPECT_EQ(saved->showCmd, kShowMaximized);
+}
+
+TEST_F(PlacementOfFrame, MaximizedRestartGivesColumnsThatFillTheirPanes)
+{
+    WindowFixture w;
+    w.Restart("2,3,-1,-1,-1,-1,10,10,410,310");
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w.frame.get()));
+    ASSERT_TRUE(w.frame->isMaximized());
+    // The maximized size arrives after the restore, as it does from a window manager.
+    QTRY_VERIFY(w.frame->size() != QSize(400, 300));
+    QApplication::processEvents();
+    const CVexoListView* list = w.frame->GetProcedureListView();
+    EXPECT_EQ(list->columnWidth(0), list->viewport()->width());
+    const CVexoResultSetView* resultSet = w.frame->GetResultSetView();
+    int total = 0;
+    for (int column = 0; column < kCellCount; ++column)
+        total += resultSet->columnWidth(column);
+    EXPECT_GT(total, resultSet->viewport()->width() - kCellCount);
+    EXPECT_LE(total, resultSet->viewport()->width());
+}
+
+TEST_F(PlacementOfFrame, StartUpProportionsEqualThoseAfterAResize)
+{
+    WindowFixture w;
+    w.Restart("0,1,-1,-1,-1,-1,50,40,650,540");
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w.frame.get()));
+    QApplication::processEvents();
+    const QSplitter* main = w.frame->MainSplitter();
+    const QSplitter* top = w.frame->TopSplitter();
+    const QList<int> mainAtStart = main->sizes();
+    const QList<int> topAtStart = top->sizes();
+    EXPECT_EQ(mainAtStart.at(0), 4 * w.frame->frameGeometry().height() / 9);
+    w.frame->resize(601, 500);
+    w.frame->resize(600, 500);
+    EXPECT_EQ(main->sizes(), mainAtStart);
+    EXPECT_EQ(top->sizes(), topAtStart);
 }
 
 } // namespace

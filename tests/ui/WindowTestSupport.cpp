@@ -1,5 +1,7 @@
 #include "WindowTestSupport.h"
 
+#include "Settings.h"
+
 #include <QApplication>
 #include <QLineEdit>
 
@@ -80,6 +82,16 @@ WindowFixture::WindowFixture()
 WindowFixture::~WindowFixture()
 {
     frame.reset();
+}
+
+void WindowFixture::Restart(const std::string& windowPos)
+{
+    frame.reset();
+    settings::Write(settings, settings::WindowPos, windowPos);
+    frame = std::make_unique<CMainFrame>(
+        document, FrameServices{settings, user, prompt, dialogs, folderBrowser});
+    frame->RestoreWindowPlacement(1);
+    frame->InitialUpdateFrame();
 }
 
 void WindowFixture::ConnectTo(const std::string& dataSource)

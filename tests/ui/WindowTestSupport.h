@@ -96,6 +96,9 @@ public:
     void ConnectTo(const std::string& dataSource);
     // Connect with a connection string typed into the dialog.
     void ConnectWithString(const std::string& connectString);
+    // A new frame as the program starts one: the placement windowPos is
+    // stored, the frame restores it, then gets its initial update.
+    void Restart(const std::string& windowPos);
     // The enabled state of a command.
     bool Enabled(int id) const;
 
