@@ -5,6 +5,7 @@
 #include "ShowFailures.h"
 #include "SqlTypeMapping.h"
 #include "TextUtil.h"
+#include "TrialTransaction.h"
 
 
 namespace {
@@ -46,16 +47,39 @@ void RunAndDescribe(CStoredProcedureColumns& rs, ProcedureColumnTable& table, in
 
 } // namespace
 
-bool ExecuteProcedure(CDatabase& db, ProcedureColumnTable& table,
-                      const ISettingsStore& settings, IUserInteraction& user)
+std::string CannotUndoQuestion(const std::string& procedureName)
 {
+    return "The data source cannot undo a trial execution of <" + procedureName +
+           ">. Run it anyway?";
+}
+
+bool ExecuteProcedure(CDatabase& db, ProcedureColumnTable& table,
+                      const ISettingsStore& settings, IUserInteraction& user, TrialRun run)
+{
+    TrialTransaction transaction(db);
+    bool undoable = true;
+    const bool begun = run == TrialRun::Commit || RunShowingFailures(user, [&] {
+                           undoable = transaction.Begin();
+                           return true;
+                       });
+    if (!undoable && !user.AskYesNo(CannotUndoQuestion(table.ProcedureName())))
+        return false;
     int rowCount = table.RowCount();
     RemoveResultRows(table);
-    bool result = RunShowingFailures(user, [&] {
-        CStoredProcedureColumns rs(&db);
-        RunAndDescribe(rs, table, rowCount, settings);
-        return true;
-    });
+    // The statement is gone before the transaction ends.
+    bool result = begun && RunShowingFailures(user, [&] {
+                      CStoredProcedureColumns rs(&db);
+                      RunAndDescribe(rs, table, rowCount, settings);
+                      return true;
+                  });
+    // After a failed run only its own message is shown: a rollback that
+    // fails then (the connection is lost, say) has the same cause.
+    const std::string endProblem = transaction.End();
+    if (!endProblem.empty()) {
+        if (result)
+            user.ShowMessage(endProblem, MessageIcon::Exclamation);
+        result = false;
+    }
     table.SetFilledStatusText();
     return result;
 }

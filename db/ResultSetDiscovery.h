@@ -9,6 +9,22 @@
 
 #include <string>
 
-// One trial execution: replaces the result-column rows, sets FieldCount and the status text.
+// What a trial execution leaves in the database.
+enum class TrialRun {
+    RollBack, // runs inside a transaction that is rolled back afterwards
+    Commit,   // keeps whatever the procedure did
+};
+
+// The question asked when a rollback was wanted and the data source cannot
+// undo the run.
+std::string CannotUndoQuestion(const std::string& procedureName);
+
+// One trial execution: replaces the result-column rows, sets FieldCount and
+// the status text. With RollBack, autocommit is off while the procedure
+// runs; the work is rolled back and autocommit is on again before the call
+// returns, on every path. When the data source cannot undo the run, the
+// user is asked CannotUndoQuestion: Yes runs it as Commit does, No returns
+// false and leaves the table as it was.
 bool ExecuteProcedure(CDatabase& db, ProcedureColumnTable& table,
-                      const ISettingsStore& settings, IUserInteraction& user);
+                      const ISettingsStore& settings, IUserInteraction& user,
+                      TrialRun run = TrialRun::RollBack);

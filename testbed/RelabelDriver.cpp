@@ -4,7 +4,9 @@
 //   - SQL_DBMS_NAME is answered from the key "DbmsName" of the data source
 //     (or of the connection string), e.g. "Microsoft SQL Server";
 //   - the functions listed in the key "HideFunctions" (ODBC function numbers,
-//     separated by commas) are reported as unavailable by SQLGetFunctions.
+//     separated by commas) are reported as unavailable by SQLGetFunctions;
+//   - the key "TxnCapable", when given, is the answer to SQL_TXN_CAPABLE
+//     (0 is SQL_TC_NONE: a data source that cannot undo anything).
 // Only ANSI entry points are exported, which keeps the driver manager in
 // ANSI mode. Handles are the real driver's own; they pass through unchanged.
 
@@ -35,6 +37,7 @@ namespace {
 struct ConnectionLabel {
     std::string dbmsName;
     std::set<int> hidden;
+    std::string txnCapable; // empty: the real driver answers
 };
 
 std::mutex g_mutex;
@@ -109,6 +112,7 @@ void Remember(SQLHDBC hdbc, const std::string& dsn, const std::string& connectSt
 {
     ConnectionLabel label;
     label.dbmsName = Lookup(dsn, connectString, "DbmsName");
+    label.txnCapable = Lookup(dsn, connectString, "TxnCapable");
     std::string hidden = Lookup(dsn, connectString, "HideFunctions");
     for (char* p = hidden.data(); *p;) {
         char* end = nullptr;
@@ -224,6 +228,14 @@ DRIVER_EXPORT SQLRETURN SQLGetInfo(SQLHDBC hdbc, SQLUSMALLINT infoType, SQLPOINT
             if (n < name.size())
                 return SQL_SUCCESS_WITH_INFO;
         }
+        return SQL_SUCCESS;
+    }
+    if (infoType == SQL_TXN_CAPABLE && FindLabel(hdbc, label) && !label.txnCapable.empty()) {
+        if (value)
+            *static_cast<SQLUSMALLINT*>(value) =
+                static_cast<SQLUSMALLINT>(std::strtol(label.txnCapable.c_str(), nullptr, 10));
+        if (outLength)
+            *outLength = sizeof(SQLUSMALLINT);
         return SQL_SUCCESS;
     }
     FORWARD(SQLGetInfo, hdbc, infoType, value, bufferLength, outLength);

@@ -113,6 +113,9 @@ INI
         dsn QuorvaneNoProcedureColumns QuorvaneRelabel "Microsoft SQL Server" quorvane_sample 66 "$mssql"
         dsn QuorvaneEmpty QuorvaneRelabel "Microsoft SQL Server" quorvane_empty "" "$mssql"
         dsn QuorvaneBench QuorvaneRelabel "Microsoft SQL Server" quorvane_bench "" "$mssql"
+        dsn QuorvaneTrial QuorvaneRelabel "Microsoft SQL Server" quorvane_trial "" "$mssql"
+        dsn QuorvaneNoUndo QuorvaneRelabel "Microsoft SQL Server" quorvane_trial "" "$mssql
+TxnCapable=0"
     } > "$dir/odbc.ini"
     cat > "$dir/env.sh" <<ENV
 # Source this to use the test bed of $dir.

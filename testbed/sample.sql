@@ -4,6 +4,9 @@
 CREATE DATABASE quorvane_sample;
 CREATE DATABASE quorvane_anywhere;
 CREATE DATABASE quorvane_empty;
+-- Left empty: tests of the trial execution make their own writing
+-- procedures and tables here, each under a name of its own.
+CREATE DATABASE quorvane_trial;
 
 USE quorvane_sample;
 

@@ -19,13 +19,14 @@ public:
     bool AskYesNo(const std::string& text) override
     {
         questions.push_back(text);
-        return true;
+        return answerYes;
     }
     void ShowMessage(const std::string& text, MessageIcon icon) override
     {
         messages.push_back({text, icon});
     }
 
+    bool answerYes = true;
     std::vector<std::string> questions;
     std::vector<ShownMessage> messages;
 };

@@ -1,0 +1,96 @@
+#include "TrialTransaction.h"
+
+#include "OdbcHandle.h"
+
+#include <sqlext.h>
+
+#include <new>
+
+namespace {
+
+// SQLSTATEs with which a driver says it has no manual commit mode, as
+// opposed to failing to reach the server.
+bool MeansNoManualCommit(const std::vector<DiagRecord>& records)
+{
+    for (const DiagRecord& r : records)
+        if (r.sqlState == "HYC00" || r.sqlState == "HY092" || r.sqlState == "HY024" ||
+            r.sqlState == "IM001")
+            return true;
+    return false;
+}
+
+SQLRETURN SetAutocommit(SQLHDBC hdbc, SQLULEN mode)
+{
+    SQLRETURN rc;
+    do {
+        rc = SQLSetConnectAttr(hdbc, SQL_ATTR_AUTOCOMMIT, reinterpret_cast<SQLPOINTER>(mode), 0);
+    } while (rc == SQL_STILL_EXECUTING);
+    return rc;
+}
+
+// Runs one step of End: empty when it passed, else its message.
+template <typename Step> std::string Try(Step&& step)
+{
+    try {
+        step();
+    } catch (const CDBException& e) {
+        return e.m_strError;
+    } catch (const std::bad_alloc&) {
+        return kOutOfMemoryText;
+    }
+    return {};
+}
+
+} // namespace
+
+TrialTransaction::~TrialTransaction()
+{
+    try {
+        End();
+    } catch (...) {
+        // Nothing can be reported from here; End has tried both steps.
+    }
+}
+
+bool TrialTransaction::Begin()
+{
+    SQLHDBC hdbc = m_db.m_hdbc;
+    if (!hdbc)
+        return true;
+    SQLUSMALLINT capable = SQL_TC_NONE;
+    CallChecked(SQL_HANDLE_DBC, hdbc, [&] {
+        return SQLGetInfo(hdbc, SQL_TXN_CAPABLE, &capable, sizeof capable, nullptr);
+    });
+    if (capable == SQL_TC_NONE)
+        return false;
+    SQLRETURN rc = SetAutocommit(hdbc, SQL_AUTOCOMMIT_OFF);
+    if (!Check(rc)) {
+        std::vector<DiagRecord> records = ReadDiagRecords(SQL_HANDLE_DBC, hdbc);
+        if (MeansNoManualCommit(records))
+            return false;
+        throw CDBException(rc, std::move(records));
+    }
+    m_begun = true;
+    return true;
+}
+
+std::string TrialTransaction::End()
+{
+    if (!m_begun)
+        return {};
+    m_begun = false;
+    SQLHDBC hdbc = m_db.m_hdbc;
+    std::string rollback = Try([&] {
+        CallChecked(SQL_HANDLE_DBC, hdbc,
+                    [&] { return SQLEndTran(SQL_HANDLE_DBC, hdbc, SQL_ROLLBACK); });
+    });
+    // Turning autocommit on would commit a transaction still open, so it
+    // comes only after the rollback; it is done even when that failed, so
+    // that later statements never run inside a forgotten transaction.
+    std::string autocommit = Try([&] {
+        CallChecked(SQL_HANDLE_DBC, hdbc, [&] { return SetAutocommit(hdbc, SQL_AUTOCOMMIT_ON); });
+    });
+    if (!rollback.empty())
+        return std::string(kRollbackFailedText) + "\n" + rollback;
+    return autocommit;
+}

@@ -1,0 +1,38 @@
+#pragma once
+// The transaction a rolled-back trial execution runs in: autocommit is
+// turned off before the procedure runs, and afterwards the work is rolled
+// back and autocommit turned on again, whichever way the run ended.
+
+#include "CDatabase.h"
+
+#include <string>
+
+class TrialTransaction {
+public:
+    explicit TrialTransaction(CDatabase& db) : m_db(db) {}
+    TrialTransaction(const TrialTransaction&) = delete;
+    TrialTransaction& operator=(const TrialTransaction&) = delete;
+    // Ends a begun transaction quietly (for an exception that passes by).
+    ~TrialTransaction();
+
+    // Asks SQL_TXN_CAPABLE, then turns autocommit off. False when the data
+    // source cannot undo a run: it answers SQL_TC_NONE, or it refuses manual
+    // commit mode as a feature or attribute it lacks. Throws CDBException
+    // for any other failure (a lost connection, say). A closed connection
+    // has nothing to undo: true, and nothing is begun.
+    bool Begin();
+    bool Begun() const { return m_begun; }
+
+    // Rolls back, then turns autocommit on again; each step is tried
+    // whatever the other gave. Empty when both worked (or nothing was
+    // begun), else the text to show for the first failure.
+    std::string End();
+
+private:
+    CDatabase& m_db;
+    bool m_begun = false;
+};
+
+// The first line of the message shown when the rollback itself failed.
+inline constexpr const char* kRollbackFailedText =
+    "The trial execution could not be rolled back; what it changed may have stayed.";
