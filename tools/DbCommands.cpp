@@ -42,6 +42,8 @@ std::string CheckCommand(const GenOptions& options)
         return "--connect needs exactly one of --list, --describe PROC and --procedure PROC";
     if (options.execute && options.list)
         return "--execute goes with --describe or --procedure";
+    if (options.commit && !options.execute)
+        return "--commit goes with --execute";
     if (options.hasProcedure && options.procedureName.empty())
         return "--procedure needs a procedure name";
     if (options.hasProcedure && (options.className.empty() || options.directory.empty()))
@@ -88,23 +90,52 @@ int ListProcedures(CDatabase& db, const std::string& upperDbmsName, ISettingsSto
     return 0;
 }
 
+// The person at the terminal for a trial execution: where the window asks
+// whether to run a procedure that the data source cannot undo, the tool
+// refuses and says how to run it anyway.
+class RefuseRunWithoutUndo : public IUserInteraction {
+public:
+    RefuseRunWithoutUndo(IUserInteraction& user, const std::string& procedure)
+        : m_user(user), m_procedure(procedure)
+    {
+    }
+    bool AskYesNo(const std::string&) override
+    {
+        m_user.ShowMessage("The data source cannot undo a trial execution of <" + m_procedure +
+                               ">, so it was not run. Give --commit to run it and keep what it "
+                               "changes.",
+                           MessageIcon::Exclamation);
+        return false;
+    }
+    void ShowMessage(const std::string& text, MessageIcon icon) override
+    {
+        m_user.ShowMessage(text, icon);
+    }
+
+private:
+    IUserInteraction& m_user;
+    const std::string& m_procedure;
+};
+
 // The catalog fill, and with --execute one trial execution, as the window
-// makes them; false after the reason was shown.
+// makes them (rolled back unless --commit); false after the reason was shown.
 bool DescribeInto(ProcedureColumnTable& table, CDatabase& db, const std::string& upperDbmsName,
-                  const std::string& procedure, bool execute, ISettingsStore& store,
+                  const std::string& procedure, const GenOptions& options, ISettingsStore& store,
                   IUserInteraction& user)
 {
     bool sqlServer = IsSqlServerKind(upperDbmsName);
     if (!FillFromCatalog(db, table, procedure, sqlServer, store, user))
         return false;
-    if (!execute)
+    if (!options.execute)
         return true;
     if (!sqlServer) {
         user.ShowMessage("Execute Procedure is available for SQL Server data sources only.",
                          MessageIcon::Exclamation);
         return false;
     }
-    return ExecuteProcedure(db, table, store, user);
+    RefuseRunWithoutUndo trialUser(user, procedure);
+    return ExecuteProcedure(db, table, store, trialUser,
+                            options.commit ? TrialRun::Commit : TrialRun::RollBack);
 }
 
 // "--connect -" takes the connection string from the first line of standard
@@ -146,7 +177,7 @@ int RunDatabaseCommand(const GenOptions& options, IUserInteraction& user, ISetti
     const std::string& procedure =
         options.hasProcedure ? options.procedureName : options.describe;
     ProcedureColumnTable table;
-    if (!DescribeInto(table, db, upperDbmsName, procedure, options.execute, store, user))
+    if (!DescribeInto(table, db, upperDbmsName, procedure, options, store, user))
         return kFailed;
     if (!options.hasProcedure) {
         std::fputs(WriteTableJson(table).c_str(), stdout);

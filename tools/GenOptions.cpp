@@ -41,6 +41,7 @@ const FlagOption kFlagOptions[] = {
     {"--no", [](GenOptions& o) { o.replace = ReplaceAnswer::No; }},
     {"--list", [](GenOptions& o) { o.list = true; }},
     {"--execute", [](GenOptions& o) { o.execute = true; }},
+    {"--commit", [](GenOptions& o) { o.commit = true; }},
     {"--help", [](GenOptions& o) { o.help = true; }},
 };
 
@@ -139,16 +140,23 @@ std::string UsageText()
            "  quorvane-gen --table FILE.json --class NAME --dir FOLDER [--file NAME.cpp]\n"
            "               [--procedure NAME] [--guid UUID] [--yes | --no] [--settings FILE]\n"
            "  quorvane-gen --connect STRING --list [--settings FILE]\n"
-           "  quorvane-gen --connect STRING --describe PROC [--execute] [--settings FILE]\n"
-           "  quorvane-gen --connect STRING --procedure PROC [--execute] --class NAME\n"
-           "               --dir FOLDER [--file NAME.cpp] [--guid UUID] [--yes | --no]\n"
+           "  quorvane-gen --connect STRING --describe PROC [--execute [--commit]]\n"
            "               [--settings FILE]\n"
+           "  quorvane-gen --connect STRING --procedure PROC [--execute [--commit]]\n"
+           "               --class NAME --dir FOLDER [--file NAME.cpp] [--guid UUID]\n"
+           "               [--yes | --no] [--settings FILE]\n"
            "\n"
            "Writes the implementation and header files of a CRecordset class for a stored\n"
            "procedure described in FILE.json, or read from the data source. --list prints\n"
            "the procedures, --describe a procedure's table as JSON. --connect - reads the\n"
            "connection string from standard input, which keeps a password in it out of\n"
            "the process list.\n"
+           "--execute runs the procedure once, with placeholder values, to learn its result\n"
+           "columns, inside a transaction that is then rolled back. A rollback cannot undo\n"
+           "what the procedure commits itself, DDL that the server commits implicitly,\n"
+           "identity and sequence values, writes to non-transactional tables (MariaDB's\n"
+           "MyISAM) or anything outside the database. A data source that cannot undo the\n"
+           "run is not run; --commit runs it without a rollback and keeps what it did.\n"
            "An existing file is replaced only after a Yes: --yes and --no answer\n"
            "beforehand; otherwise the question is asked on the terminal, or answered No\n"
            "without one. Exit status: 0 when both files were written, 1 when they were\n"

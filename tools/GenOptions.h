@@ -24,6 +24,7 @@ struct GenOptions {
     bool list = false;           // --list
     std::string describe;        // --describe PROC
     bool execute = false;        // --execute
+    bool commit = false;         // --commit: the trial execution keeps what it did
     std::string settingsFile;    // --settings FILE (empty: the user's own settings)
 
     bool help = false;           // --help

@@ -1,5 +1,7 @@
 // quorvane-gen's database commands, run as a process against the test bed.
 
+#include "WritingProcedure.h"
+
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -193,4 +195,46 @@ TEST_F(ToolCommands, GeneratingFromTheSourceEqualsGeneratingFromItsDescription)
     }
     EXPECT_NE(ReadFile(dir + "/direct/Orders.cpp").find("{CALL sp_orders (?,?,?)}"),
               std::string::npos);
+}
+
+TEST_F(ToolCommands, ExecuteRollsBackUnlessCommitIsGiven)
+{
+    WritingProcedure procedure;
+    const std::vector<std::string> describe = {"--describe", procedure.Name(), "--execute"};
+    auto run = [&](const char* dsn, std::vector<std::string> extra) {
+        std::vector<std::string> args = {"--connect", dsn};
+        args.insert(args.end(), describe.begin(), describe.end());
+        args.insert(args.end(), extra.begin(), extra.end());
+        return Tool(args);
+    };
+
+    ToolRun rolledBack = run("DSN=QuorvaneTrial", {});
+    ASSERT_EQ(rolledBack.status, 0) << rolledBack.err;
+    EXPECT_EQ(nlohmann::json::parse(rolledBack.out)["counts"]["fields"], 2);
+    EXPECT_EQ(procedure.Rows(), 0);
+
+    ToolRun committed = run("DSN=QuorvaneTrial", {"--commit"});
+    ASSERT_EQ(committed.status, 0) << committed.err;
+    EXPECT_EQ(committed.out, rolledBack.out);
+    EXPECT_EQ(procedure.Rows(), 1);
+
+    // A data source that cannot undo the run: refused, unless --commit.
+    ToolRun refused = run("DSN=QuorvaneNoUndo", {});
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_EQ(refused.out, "");
+    EXPECT_EQ(refused.err, "The data source cannot undo a trial execution of <" + procedure.Name() +
+                               ">, so it was not run. Give --commit to run it and keep what it "
+                               "changes.\n");
+    EXPECT_EQ(procedure.Rows(), 1);
+
+    ToolRun kept = run("DSN=QuorvaneNoUndo", {"--commit"});
+    ASSERT_EQ(kept.status, 0) << kept.err;
+    EXPECT_EQ(kept.out, rolledBack.out);
+    EXPECT_EQ(procedure.Rows(), 2);
+
+    ToolRun alone = Tool({"--connect", "DSN=QuorvaneTrial", "--describe", procedure.Name(),
+                          "--commit"});
+    EXPECT_EQ(alone.status, 2);
+    EXPECT_NE(alone.err.find("--commit goes with --execute"), std::string::npos) << alone.err;
+    EXPECT_EQ(procedure.Rows(), 2);
 }
