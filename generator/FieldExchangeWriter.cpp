@@ -25,28 +25,20 @@ constexpr std::string_view RfxFunctionOf(MemberType type)
     return std::string_view();
 }
 
-constexpr bool FunctionsHaveNoLineFeed()
-{
-    for (int type = 0; type <= static_cast<int>(MemberType::Timestamp); ++type)
-        if (!HasNoLineFeed(RfxFunctionOf(static_cast<MemberType>(type))))
-            return false;
-    return true;
-}
-static_assert(FunctionsHaveNoLineFeed(), "the functions are written as Verbatim texts");
-
-// A binding line: the RFX call, the column name as it is, the member (with
-// "Param" for a parameter) and the arguments after it. Nothing for a row
-// without one.
+// A binding line: the RFX call, the column name as it is (inside the
+// literal, escaped), the member (with "Param" for a parameter) and the
+// arguments after it. Nothing for a row without one.
 void WriteBindingLine(const ProcedureColumnTable& table, int row, RowFacts facts,
-                      std::string_view name, const MemberStem& stem, TextSink& out)
+                      const std::string& stem, TextSink& out)
 {
     using namespace std::string_view_literals;
     const std::string_view function = RfxFunctionOf(facts.type);
     if (function.empty() || facts.kind == ColumnKind::Other)
         return;
-    const Verbatim suffix{IsParameter(facts.kind) ? "Param"sv : ""sv};
+    const Escaped name{table.GetCellText(row, kColumnName)};
+    const std::string_view suffix = IsParameter(facts.kind) ? "Param"sv : ""sv;
     if (facts.type != MemberType::ByteArray && facts.type != MemberType::String) {
-        out.Write("\n\t", Verbatim{function}, "(pFX, _T(\"[", name, "]\"), m_", stem, suffix, ");");
+        out.Write("\n\t", function, "(pFX, _T(\"[", name, "]\"), m_", stem, suffix, ");");
         return;
     }
     // Binary and text members take the length; a numeric or decimal text
@@ -55,28 +47,18 @@ void WriteBindingLine(const ProcedureColumnTable& table, int row, RowFacts facts
     const std::string& sqlType = table.GetCellText(row, kSqlDataType);
     if (facts.type == MemberType::String && facts.kind != ColumnKind::ResultColumn &&
         (sqlType == "SQL_NUMERIC"sv || sqlType == "SQL_DECIMAL"sv)) {
-        out.Write("\n\t", Verbatim{function}, "(pFX, _T(\"[", name, "]\"), m_", stem, suffix, ", ",
-                  length, ", ", sqlType, ", ", Decimal{table.Scale(row)}, ");");
+        out.Write("\n\t", function, "(pFX, _T(\"[", name, "]\"), m_", stem, suffix, ", ", length,
+                  ", ", sqlType, ", ", Decimal{table.Scale(row)}, ");");
         return;
     }
-    out.Write("\n\t", Verbatim{function}, "(pFX, _T(\"[", name, "]\"), m_", stem, suffix, ", ",
-              length, ");");
+    out.Write("\n\t", function, "(pFX, _T(\"[", name, "]\"), m_", stem, suffix, ", ", length,
+              ");");
 }
 
 } // namespace
 
-void ReserveLines(const GenerationRequest& request, BindingSections& sections)
-{
-    // About the size of a line with a name of a dozen letters.
-    constexpr size_t kLineSize = 72;
-    sections.outputColumns.Reserve(request.FieldCount, kLineSize);
-    sections.outputParams.Reserve(request.OutputParamCount + request.ReturnValueCount, kLineSize);
-    sections.inputParams.Reserve(request.InputParamCount, kLineSize);
-    sections.inOutParams.Reserve(request.InOutParamCount, kLineSize);
-}
-
 void AddBindingLine(const ProcedureColumnTable& table, int row, RowFacts facts,
-                    std::string_view name, const MemberStem& stem, BindingSections& sections)
+                    const std::string& stem, BindingSections& sections)
 {
     StringSink* section = nullptr;
     switch (facts.kind) {
@@ -87,14 +69,15 @@ void AddBindingLine(const ProcedureColumnTable& table, int row, RowFacts facts,
     case ColumnKind::InputOutput: section = &sections.inOutParams; break;
     case ColumnKind::Other: return;
     }
-    WriteBindingLine(table, row, facts, name, stem, *section);
+    WriteBindingLine(table, row, facts, stem, *section);
 }
 
 std::string BindingLine(const ProcedureColumnTable& table, int row)
 {
     StringSink line;
-    const std::string& name = table.GetCellText(row, kColumnName);
-    WriteBindingLine(table, row, FactsOfRow(table, row), name, MemberStem(name), line);
+    const std::vector<std::string> stems = UniqueMemberStems(table, row + 1);
+    if (static_cast<size_t>(row) < stems.size())
+        WriteBindingLine(table, row, FactsOfRow(table, row), stems[static_cast<size_t>(row)], line);
     // Back to the text as the literals give it: the sink put a CR before
     // every line feed.
     std::string text;
@@ -110,10 +93,10 @@ void WriteDoFieldExchange(const GenerationRequest& request, const ProcedureColum
                           TextSink& out)
 {
     BindingSections bindings;
-    ReserveLines(request, bindings);
-    for (int row = 0; row < request.RowCount; ++row) {
-        const std::string& name = table.GetCellText(row, kColumnName);
-        AddBindingLine(table, row, FactsOfRow(table, row), name, MemberStem(name), bindings);
+    const std::vector<std::string> stems = UniqueMemberStems(table, request.RowCount);
+    for (size_t i = 0; i < stems.size(); ++i) {
+        const int row = static_cast<int>(i);
+        AddBindingLine(table, row, FactsOfRow(table, row), stems[i], bindings);
     }
     WriteDoFieldExchange(request, bindings, out);
 }

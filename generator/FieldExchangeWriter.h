@@ -7,6 +7,7 @@
 #include "TextSink.h"
 
 #include <string>
+#include <vector>
 
 class ProcedureColumnTable;
 
@@ -19,12 +20,10 @@ struct BindingSections {
     StringSink inOutParams;
 };
 
-// Makes room for the lines the request's counts announce.
-void ReserveLines(const GenerationRequest& request, BindingSections& sections);
-// Adds the row's binding line, if it has one, to its section; name is the
-// row's column name and stem its member stem.
+// Adds the row's binding line, if it has one, to its section; stem is the
+// row's unique member stem (UniqueMemberStems).
 void AddBindingLine(const ProcedureColumnTable& table, int row, RowFacts facts,
-                    std::string_view name, const MemberStem& stem, BindingSections& sections);
+                    const std::string& stem, BindingSections& sections);
 
 // Collects the binding lines and writes the function.
 void WriteDoFieldExchange(const GenerationRequest& request, const ProcedureColumnTable& table,

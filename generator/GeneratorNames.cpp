@@ -3,16 +3,85 @@
 #include "ProcedureColumnTable.h"
 #include "TextUtil.h"
 
+#include <algorithm>
 #include <cstdint>
-#include <cstring>
+#include <unordered_map>
+#include <unordered_set>
 #include <utility>
+
+namespace {
+
+bool IsStemWhiteSpace(char c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+
+bool IsStemByte(char c)
+{
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+}
+
+} // namespace
 
 std::string MakeMemberStem(const std::string& columnName)
 {
-    const MemberStem stem(columnName);
-    std::string text(stem.size(), '\0');
-    stem.CopyTo(&text[0]);
-    return text;
+    std::string stem = columnName;
+    for (char& c : stem)
+        if (c == ' ' || c == '.')
+            c = '_';
+    const std::string::size_type at = stem.find('@');
+    if (at != std::string::npos)
+        stem[at] = ' ';
+    std::string::size_type begin = 0;
+    std::string::size_type end = stem.size();
+    while (begin < end && IsStemWhiteSpace(stem[begin]))
+        ++begin;
+    while (end > begin && IsStemWhiteSpace(stem[end - 1]))
+        --end;
+    stem = stem.substr(begin, end - begin);
+    for (char& c : stem)
+        if (!IsStemByte(c))
+            c = 'X';
+    return stem;
+}
+
+int32_t VisitedRows(const ProcedureColumnTable& table, int32_t rowCount)
+{
+    return std::max(0, std::min(rowCount, static_cast<int32_t>(table.RowCount())));
+}
+
+std::vector<std::string> UniqueMemberStems(const ProcedureColumnTable& table, int32_t rowCount)
+{
+    const int32_t rows = VisitedRows(table, rowCount);
+    std::vector<std::string> stems;
+    stems.reserve(static_cast<size_t>(rows));
+    std::unordered_set<std::string> taken;
+    // For a stem and suffix seen before, the number its last repeat got:
+    // every smaller one is taken and stays taken, so the search for the
+    // next repeat starts there.
+    std::unordered_map<std::string, int64_t> lastNumber;
+    for (int32_t row = 0; row < rows; ++row) {
+        std::string stem = MakeMemberStem(table.GetCellText(row, kColumnName));
+        const ColumnKind kind = KindOfRow(table.GetCellText(row, kColumnType));
+        if (kind != ColumnKind::Other) {
+            const char* const suffix = IsParameter(kind) ? "Param" : "";
+            std::string member = "m_" + stem + suffix;
+            if (taken.count(member) != 0) {
+                // (A stem never holds a NUL, so the key tells the pairs apart.)
+                int64_t& n = lastNumber[stem + '\0' + suffix];
+                std::string numbered;
+                do {
+                    n = std::max<int64_t>(n + 1, 2);
+                    numbered = stem + std::to_string(n);
+                    member = "m_" + numbered + suffix;
+                } while (taken.count(member) != 0);
+                stem = std::move(numbered);
+            }
+            taken.insert(std::move(member));
+        }
+        stems.push_back(std::move(stem));
+    }
+    return stems;
 }
 
 std::string HeaderFileName(const std::string& fileName)
@@ -32,36 +101,13 @@ std::string GuardName(const std::string& headerFileName, const std::string& guid
 
 namespace {
 
-// Whether n bytes are the same; the texts compared here are short, and
-// two words (which may overlap) compare them faster than a call.
-template <typename Word>
-bool SameEnds(const char* a, const char* b, size_t n)
-{
-    Word a1, a2, b1, b2;
-    std::memcpy(&a1, a, sizeof(Word));
-    std::memcpy(&a2, a + n - sizeof(Word), sizeof(Word));
-    std::memcpy(&b1, b, sizeof(Word));
-    std::memcpy(&b2, b + n - sizeof(Word), sizeof(Word));
-    return a1 == b1 && a2 == b2;
-}
-
-bool SameBytes(const char* a, const char* b, size_t n)
-{
-    if (n >= 8 && n <= 16)
-        return SameEnds<uint64_t>(a, b, n);
-    if (n >= 4 && n < 8)
-        return SameEnds<uint32_t>(a, b, n);
-    return std::memcmp(a, b, n) == 0;
-}
-
-// The value of the entry whose text is the given one; the sizes are
-// compared first, so most entries cost one comparison.
+// The value of the entry whose text is the given one.
 template <typename Value, size_t N>
 Value Lookup(std::string_view text, const std::pair<std::string_view, Value> (&entries)[N],
              Value otherwise)
 {
     for (const auto& [entry, value] : entries)
-        if (text.size() == entry.size() && SameBytes(text.data(), entry.data(), text.size()))
+        if (text == entry)
             return value;
     return otherwise;
 }

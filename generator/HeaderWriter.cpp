@@ -20,19 +20,16 @@ struct Declarations {
 void CollectDeclarations(const GenerationRequest& request, const ProcedureColumnTable& table,
                          Declarations& declarations)
 {
-    // Room for the lines the counts announce, at about this size each.
-    constexpr size_t kLineSize = 40;
-    declarations.fields.Reserve(request.FieldCount, kLineSize);
-    declarations.params.Reserve(request.ParamCount, kLineSize);
-    for (int row = 0; row < request.RowCount; ++row) {
+    const std::vector<std::string> stems = UniqueMemberStems(table, request.RowCount);
+    for (size_t i = 0; i < stems.size(); ++i) {
+        const int row = static_cast<int>(i);
         const ColumnKind kind = KindOfRow(table.GetCellText(row, kColumnType));
         if (kind == ColumnKind::Other)
             continue;
         StringSink& list =
             kind == ColumnKind::ResultColumn ? declarations.fields : declarations.params;
-        list.Write("\n\t", table.GetCellText(row, kCppDataType), " m_",
-                   MemberStem(table.GetCellText(row, kColumnName)),
-                   Verbatim{IsParameter(kind) ? "Param;"sv : ";"sv});
+        list.Write("\n\t", table.GetCellText(row, kCppDataType), " m_", stems[i],
+                   IsParameter(kind) ? "Param;"sv : ";"sv);
     }
 }
 

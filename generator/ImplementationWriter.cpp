@@ -32,16 +32,6 @@ constexpr Initialiser kInitialisers[] = {
     {MemberType::Float, " = 0.0f;", " = 0.0f;", "Param = 0.0f;"},
 };
 
-constexpr bool EndingsHaveNoLineFeed()
-{
-    for (const Initialiser& entry : kInitialisers)
-        if (!HasNoLineFeed(entry.column) || !HasNoLineFeed(entry.returnValue) ||
-            !HasNoLineFeed(entry.parameter))
-            return false;
-    return true;
-}
-static_assert(EndingsHaveNoLineFeed(), "the endings are written as Verbatim texts");
-
 constexpr bool EndingsFollowTheMemberTypes()
 {
     for (size_t i = 0; i < std::size(kInitialisers); ++i)
@@ -101,32 +91,23 @@ void WriteImplementationHead(const GenerationRequest& request, TextSink& out)
               "(CDatabase* pdb)\n\t : CRecordset(pdb)\n{");
 }
 
-void AddInitialiserLine(RowFacts facts, const MemberStem& stem, InitialiserSections& sections)
+void AddInitialiserLine(RowFacts facts, const std::string& stem, InitialiserSections& sections)
 {
     const std::string_view ending = EndingFor(facts);
     if (ending.empty())
         return;
     StringSink& section =
         facts.kind == ColumnKind::ResultColumn ? sections.fields : sections.params;
-    section.Write("\n\tm_", stem, Verbatim{ending});
-}
-
-void ReserveLines(const GenerationRequest& request, InitialiserSections& sections)
-{
-    // About the size of a line with a name of a dozen letters.
-    constexpr size_t kLineSize = 40;
-    sections.fields.Reserve(request.FieldCount, kLineSize);
-    sections.params.Reserve(request.ParamCount, kLineSize);
+    section.Write("\n\tm_", stem, ending);
 }
 
 void WriteConstructorBody(const GenerationRequest& request, const ProcedureColumnTable& table,
                           TextSink& out)
 {
     InitialiserSections initialisers;
-    ReserveLines(request, initialisers);
-    for (int row = 0; row < request.RowCount; ++row)
-        AddInitialiserLine(FactsOfRow(table, row), MemberStem(table.GetCellText(row, kColumnName)),
-                           initialisers);
+    const std::vector<std::string> stems = UniqueMemberStems(table, request.RowCount);
+    for (size_t row = 0; row < stems.size(); ++row)
+        AddInitialiserLine(FactsOfRow(table, static_cast<int>(row)), stems[row], initialisers);
     WriteConstructorBody(request, initialisers, out);
 }
 
@@ -157,8 +138,9 @@ void WriteGetDefaultSQL(const GenerationRequest& request, const std::string& lis
                         TextSink& out)
 {
     out.Write("\n\nCString ", request.ClassName, "::GetDefaultSQL()\n{\n\treturn _T(\"");
-    out.Write(DefaultSqlCallText(listedProcedureName, request.ParamCount, request.ReturnValueCount),
-              "\");\n}");
+    const std::string call =
+        DefaultSqlCallText(listedProcedureName, request.ParamCount, request.ReturnValueCount);
+    out.Write(Escaped{call}, "\");\n}");
 }
 
 void WriteMoveOverride(const GenerationRequest& request, TextSink& out)
@@ -190,14 +172,12 @@ void WriteImplementationText(const GenerationRequest& request, const ProcedureCo
     // the field exchange: a long procedure's rows are read from memory once.
     InitialiserSections initialisers;
     BindingSections bindings;
-    ReserveLines(request, initialisers);
-    ReserveLines(request, bindings);
-    for (int row = 0; row < request.RowCount; ++row) {
+    const std::vector<std::string> stems = UniqueMemberStems(table, request.RowCount);
+    for (size_t i = 0; i < stems.size(); ++i) {
+        const int row = static_cast<int>(i);
         const RowFacts facts = FactsOfRow(table, row);
-        const std::string& name = table.GetCellText(row, kColumnName);
-        const MemberStem stem(name);
-        AddInitialiserLine(facts, stem, initialisers);
-        AddBindingLine(table, row, facts, name, stem, bindings);
+        AddInitialiserLine(facts, stems[i], initialisers);
+        AddBindingLine(table, row, facts, stems[i], bindings);
     }
 
     WriteImplementationHead(request, out);

@@ -21,11 +21,9 @@ struct InitialiserSections {
     StringSink fields;
     StringSink params;
 };
-// Makes room for the lines the request's counts announce.
-void ReserveLines(const GenerationRequest& request, InitialiserSections& sections);
-// Adds the row's initialiser line, if it gets one; stem is the member stem
-// of the row's column name.
-void AddInitialiserLine(RowFacts facts, const MemberStem& stem, InitialiserSections& sections);
+// Adds the row's initialiser line, if it gets one; stem is the row's unique
+// member stem (UniqueMemberStems).
+void AddInitialiserLine(RowFacts facts, const std::string& stem, InitialiserSections& sections);
 
 // The steps, in the order WriteImplementationText runs them.
 void WriteImplementationHead(const GenerationRequest& request, TextSink& out);

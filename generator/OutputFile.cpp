@@ -14,9 +14,7 @@
 
 namespace {
 
-// Text is collected up to this size before it goes to the file. The long
-// runs of a procedure's rows come as whole sections, which go to the file
-// directly (WriteStored), so the buffer holds the short texts between them.
+// Text is collected up to this size before it goes to the file.
 constexpr size_t kBufferSize = size_t{256} << 10;
 // Room left for the temporary file's decorations within a name's length.
 constexpr size_t kMaxTemporaryStem = 200;
@@ -173,11 +171,9 @@ std::string FileErrorMessage(const std::string& path, int errorNumber)
 
 OutputFile::OutputFile(std::string path, std::string target, std::string temporary, int fd)
     : m_strPath(std::move(path)), m_strTarget(std::move(target)),
-      m_strTemporary(std::move(temporary)), m_fd(fd), m_buffer(new char[kBufferSize]),
-      m_nCapacity(kBufferSize)
+      m_strTemporary(std::move(temporary)), m_fd(fd)
 {
-    m_at = m_buffer.get();
-    m_end = m_at + m_nCapacity;
+    m_stored.reserve(kBufferSize);
 }
 
 OutputFile::~OutputFile()
@@ -217,35 +213,17 @@ std::unique_ptr<OutputFile> OutputFile::Open(const std::string& path, int& error
     return std::unique_ptr<OutputFile>(new OutputFile(path, target, temporary, fd));
 }
 
-void OutputFile::MakeRoom(size_t n)
+void OutputFile::Appended()
 {
-    Flush();
-    if (n > m_nCapacity) {
-        // One part longer than the buffer (a column name of that length).
-        m_buffer.reset(new char[n]);
-        m_nCapacity = n;
-        m_at = m_buffer.get();
-        m_end = m_at + m_nCapacity;
-    }
-}
-
-void OutputFile::WriteStored(std::string_view bytes)
-{
-    if (bytes.size() <= static_cast<size_t>(m_end - m_at)) {
-        TextSink::WriteStored(bytes);
-        return;
-    }
-    Flush();
-    if (m_nError == 0 && m_fd >= 0)
-        m_nError = WriteAll(m_fd, bytes.data(), bytes.size());
+    if (m_stored.size() >= kBufferSize)
+        Flush();
 }
 
 void OutputFile::Flush()
 {
-    char* const start = m_buffer.get();
-    if (m_nError == 0 && m_fd >= 0 && m_at != start)
-        m_nError = WriteAll(m_fd, start, static_cast<size_t>(m_at - start));
-    m_at = start;
+    if (m_nError == 0 && m_fd >= 0 && !m_stored.empty())
+        m_nError = WriteAll(m_fd, m_stored.data(), m_stored.size());
+    m_stored.clear();
 }
 
 int OutputFile::Commit()

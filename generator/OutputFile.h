@@ -45,9 +45,9 @@ int FileErrorCauseOf(int errorNumber);
 // "File Path Name: <path> " followed by the cause text.
 std::string FileErrorMessage(const std::string& path, int errorNumber);
 
-// An open output file. The text is stored in a buffer and written to the
-// temporary file each time the buffer is full; the first failure is kept
-// and later text is dropped. Destroying it without Commit removes the
+// An open output file. The text is stored in memory and written to the
+// temporary file each time it passes the buffer size; the first failure is
+// kept and later text is dropped. Destroying it without Commit removes the
 // temporary file.
 class OutputFile : public TextSink {
 public:
@@ -61,9 +61,6 @@ public:
     // be written.
     static std::unique_ptr<OutputFile> Open(const std::string& path, int& errorNumber);
 
-    // A long run of stored text (a writer's section) goes to the file
-    // directly, without a copy.
-    void WriteStored(std::string_view bytes) override;
     // Flushes, closes and puts the file in place. 0 on success, else the
     // system error number; on failure the temporary file is gone.
     int Commit();
@@ -72,7 +69,7 @@ public:
 
 private:
     OutputFile(std::string path, std::string target, std::string temporary, int fd);
-    void MakeRoom(size_t n) override;
+    void Appended() override;
     void Flush();
     void Discard();
 
@@ -81,8 +78,6 @@ private:
     std::string m_strTemporary; // written, then renamed over the target
     int m_fd = -1;
     int m_nError = 0;
-    std::unique_ptr<char[]> m_buffer; // text as stored, not yet written, up to m_at
-    size_t m_nCapacity = 0;
 };
 
 // Creates the output file for one of the writers: the path is the request's

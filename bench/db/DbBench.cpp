@@ -1,8 +1,15 @@
 // Times our procedure listing and column-catalog fill against bare ODBC
 // loops doing the same catalog calls, on the bench data source (DSN
-// QuorvaneBench of a test bed started with --bench; see run.sh).
+// QuorvaneBench of a test bed started with --bench; see run.sh). For the
+// procedure of 500 parameters it also times generating its class, in the
+// same run, against describing it: generating is to stay under a tenth of
+// describing.
 
 #include "CDatabase.h"
+#include "ClassWriters.h"
+#include "GenerationRequest.h"
+#include "HeaderWriter.h"
+#include "ImplementationWriter.h"
 #include "InMemorySettingsStore.h"
 #include "ProcedureCatalog.h"
 #include "ProcedureColumnCatalog.h"
@@ -15,6 +22,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -23,7 +31,7 @@ namespace {
 
 class SilentUser : public IUserInteraction {
 public:
-    bool AskYesNo(const std::string&) override { return false; }
+    bool AskYesNo(const std::string&) override { return true; }
     void ShowMessage(const std::string& text, MessageIcon) override
     {
         std::fprintf(stderr, "db_bench: %s\n", text.c_str());
@@ -143,5 +151,40 @@ int main(int argc, char** argv)
                },
                [&] { return BareLoop(db.m_hdbc, 4, columns); }});
     Report("column catalog (500 params)", catalog[0], catalog[1]);
+
+    // Generating the class of the procedure just described: its text alone,
+    // and both files written as the dialog writes them (into a new folder,
+    // replacing the last round's files).
+    std::string folder = (std::filesystem::temp_directory_path() / "quorvane-db-bench-XXXXXX").string();
+    if (mkdtemp(&folder[0]) == nullptr)
+        return 1;
+    GenerationRequest request;
+    CopyTableCounts(request, table);
+    request.ClassName = "CBenchWide";
+    request.FileName = "BenchWide.cpp";
+    request.ProjectDirectory = folder;
+    WriterContext context{table, "bench_wide", user, ""};
+    std::vector<Timing> generating = Compare(
+        runs, {[&] {
+                   StringSink implementation;
+                   StringSink header;
+                   WriteImplementationText(request, table, "bench_wide", implementation);
+                   WriteHeaderText(request, table, GuidSuffixFor(""), header);
+                   return implementation.Stored().size() + header.Stored().size();
+               },
+               [&] {
+                   const bool written = WriteImplementationFile(request, context).written &&
+                                        WriteHeaderFile(request, context).written;
+                   return written ? size_t{2} : size_t{0};
+               }});
+    std::filesystem::remove_all(folder);
+    const double describe = catalog[0].ms;
+    std::printf("describe bench_wide %9.2f ms (%d rows)\n", describe, table.RowCount());
+    std::printf("generate its text   %9.2f ms (%zu bytes)  ratio to describing %.3f\n",
+                generating[0].ms, generating[0].items, generating[0].ms / describe);
+    std::printf("generate its files  %9.2f ms (%zu files)  ratio to describing %.3f  "
+                "(goal: under 0.1) %s\n",
+                generating[1].ms, generating[1].items, generating[1].ms / describe,
+                generating[1].ms < describe / 10 ? "met" : "MISSED");
     return 0;
 }

@@ -100,6 +100,77 @@ TEST(DefaultSql, CallText)
         EXPECT_EQ(DefaultSqlCallText(c.name, c.params, c.returnValues), c.call) << c.name;
 }
 
+// The call text inside the literal is escaped like every name.
+TEST(DefaultSql, TheReturnedLiteralIsEscaped)
+{
+    StringSink sink;
+    WriteGetDefaultSQL(GenerationRequest(), "say \"hi\"\\now", sink);
+    EXPECT_NE(sink.Text().find("\treturn _T(\"{CALL [say \\\"hi\\\"\\\\now]}\");\r\n}"),
+              std::string::npos)
+        << sink.Text();
+}
+
+TEST(MemberNames, RepeatsGetTheSmallestFreeNumber)
+{
+    struct Case {
+        std::vector<TestRow> rows;
+        std::vector<std::string> stems;
+    };
+    const Case cases[] = {
+        {{{"@id", "Param_Input", "long"}, {"id", "Param_Input", "long"}}, {"id", "id2"}},
+        {{{"a b", "Result_Col", "long"}, {"a.b", "Result_Col", "long"}, {"a_b", "Result_Col", "long"}},
+         {"a_b", "a_b2", "a_b3"}},
+        // The number a repeat gets may itself be taken already.
+        {{{"x", "Result_Col", "int"}, {"x2", "Result_Col", "int"}, {"x", "Result_Col", "int"},
+          {"x", "Result_Col", "int"}},
+         {"x", "x2", "x3", "x4"}},
+        {{{"x", "Result_Col", "int"}, {"x", "Result_Col", "int"}, {"x2", "Result_Col", "int"}},
+         {"x", "x2", "x22"}},
+        // Member names, not stems, decide: a parameter and a column of one
+        // stem differ by "Param"; a column may take a parameter's name.
+        {{{"@id", "Param_Input", "long"}, {"id", "Result_Col", "long"}}, {"id", "id"}},
+        {{{"idParam", "Result_Col", "long"}, {"@id", "Param_Output", "long"}}, {"idParam", "id2"}},
+        {{{"@RETURN_VALUE", "Return_Value", "long"}, {"RETURN_VALUE", "Result_Col", "long"}},
+         {"RETURN_VALUE", "RETURN_VALUE2"}},
+        // A row of no kind has no member and takes no name; a member of a
+        // type without initialiser or binding still does.
+        {{{"x", "<Param_Type_Unknown>", "long"}, {"x", "Result_Col", "long"}}, {"x", "x"}},
+        {{{"x", "Result_Col", "CMoney"}, {"x", "Result_Col", "long"}}, {"x", "x2"}},
+        {{{"", "Param_Output", "long"}, {"@", "Param_Output", "long"}}, {"", "2"}},
+    };
+    for (const Case& c : cases) {
+        ProcedureColumnTable table;
+        for (const TestRow& row : c.rows)
+            AddRows(table, {row});
+        EXPECT_EQ(UniqueMemberStems(table, table.RowCount()), c.stems) << c.rows[0].name;
+    }
+
+    // Only the rows the request visits, and never past the table's end.
+    ProcedureColumnTable table;
+    AddRows(table, {{"x", "Result_Col", "long"}, {"x", "Result_Col", "long"}});
+    EXPECT_EQ(UniqueMemberStems(table, 1), std::vector<std::string>{"x"});
+    EXPECT_EQ(UniqueMemberStems(table, INT32_MAX), (std::vector<std::string>{"x", "x2"}));
+    EXPECT_TRUE(UniqueMemberStems(table, -5).empty());
+}
+
+// The declaration, the initialiser and the binding line of a repeat use the
+// one name it got.
+TEST(MemberNames, EveryPlaceUsesTheSameName)
+{
+    ProcedureColumnTable table;
+    AddRows(table, {{"@id", "Param_Input", "long"}, {"id", "Param_Input", "long"}});
+    const GenerationRequest request = RequestFor(table, "C", "C.cpp");
+    StringSink implementation;
+    WriteImplementationText(request, table, "p", implementation);
+    StringSink header;
+    WriteHeaderText(request, table, "", header);
+    for (const char* line : {"\tm_idParam = 0;\r\n\tm_id2Param = 0;\r\n",
+                             "RFX_Long(pFX, _T(\"[@id]\"), m_idParam);\r\n"
+                             "\tRFX_Long(pFX, _T(\"[id]\"), m_id2Param);"})
+        EXPECT_NE(implementation.Text().find(line), std::string::npos) << line;
+    EXPECT_NE(header.Text().find("\tlong m_idParam;\r\n\tlong m_id2Param;\r\n"), std::string::npos);
+}
+
 TEST(Constructor, InitialiserEndings)
 {
     struct Case {
@@ -184,6 +255,10 @@ TEST(FieldExchange, BindingLines)
         {{"", "Param_Output", "long"}, "RFX_Long(pFX, _T(\"[]\"), m_Param);"},
         {{"", "Result_Col", "long"}, "RFX_Long(pFX, _T(\"[]\"), m_);"},
         {{"@t", "Param_Output", "TIMESTAMP_STRUCT"}, "RFX_Date(pFX, _T(\"[@t]\"), m_tParam);"},
+        // The column text stays one literal whatever the name holds.
+        {{"@a\"b", "Param_Input", "long"}, "RFX_Long(pFX, _T(\"[@a\\\"b]\"), m_aXbParam);"},
+        {{"a\\b\nc", "Result_Col", "CString", "SQL_VARCHAR", "9"},
+         "RFX_Text(pFX, _T(\"[a\\\\b\\012c]\"), m_aXbXc, 9);"},
         {{"s", "Result_Col", "float"}, "RFX_Single(pFX, _T(\"[s]\"), m_s);"},
         {{"@m", "Param_Input", "CMoney"}, ""},
         {{"@u", "<Param_Type_Unknown>", "long"}, ""},

@@ -1,7 +1,6 @@
-// The sink the writers append to: every kind of part at every length its
-// copy takes a different way for, line feeds anywhere in it, growth past
-// the first room, and an output file whose sections are longer than its
-// buffer.
+// The sink the writers append to: every kind of part, line feeds anywhere
+// in it, names escaped inside literals, growth past the first room, and an
+// output file whose sections are longer than its buffer.
 
 #include "ClassWriters.h"
 #include "GeneratorNames.h"
@@ -27,43 +26,25 @@ std::string Stored(const std::string& text)
     return stored;
 }
 
-TEST(TextSink, TextsOfEveryLengthWithLineFeedsAnywhere)
+TEST(TextSink, LineFeedsAnywhereInEveryKindOfText)
 {
-    // Lengths around the short copies (3, 4, 8, 16) and the 16-byte blocks
-    // of the long one, a line feed first, inside, last or nowhere.
-    for (size_t length = 0; length <= 40; ++length) {
-        std::string text;
-        for (size_t i = 0; i < length; ++i)
-            text += static_cast<char>('a' + i % 26);
-        std::vector<std::string> cases = {text};
-        for (size_t at : {size_t{0}, length / 2, length - 1})
-            if (at < length) {
-                std::string withLineFeed = text;
-                withLineFeed[at] = '\n';
-                cases.push_back(withLineFeed);
-            }
-        for (const std::string& c : cases) {
-            StringSink sink;
-            sink.Write("<", c, std::string_view(c), Verbatim{text}, ">");
-            EXPECT_EQ(sink.Text(), "<" + Stored(c) + Stored(c) + text + ">") << length;
-        }
+    const std::string texts[] = {"", "a", "\n", "\n\n", "ab\ncd", "\nlead", "tail\n",
+                                 std::string("nul\0\nin", 8), "\r\n"};
+    for (const std::string& text : texts) {
+        StringSink sink;
+        sink.Write("<", text, std::string_view(text), ">");
+        EXPECT_EQ(sink.Text(), "<" + Stored(text) + Stored(text) + ">") << text;
     }
 }
 
-TEST(TextSink, LiteralsNumbersAndStems)
+TEST(TextSink, NumbersAndStems)
 {
     StringSink sink;
     sink.Write("\n", "a\nb\nc\n", "", "\t= ", Decimal{0}, ",", Decimal{-1}, ",", Decimal{INT32_MIN},
                ",", Decimal{INT32_MAX}, ";");
-    // A stem longer than the part a stem keeps made in advance.
-    const std::string longName = "@" + std::string(20, 'a') + " " + std::string(20, 'b') + "\t";
-    sink.Write(" m_", MemberStem(longName), " m_", MemberStem("@id"), " m_", MemberStem(""), ".");
-    const std::string stem = std::string(20, 'a') + "_" + std::string(20, 'b');
-    EXPECT_EQ(sink.Text(),
-              "\r\na\r\nb\r\nc\r\n\t= 0,-1,-2147483648,2147483647; m_" + stem + " m_id m_.");
+    EXPECT_EQ(sink.Text(), "\r\na\r\nb\r\nc\r\n\t= 0,-1,-2147483648,2147483647;");
 
-    // Stems of every length a stem is made in blocks for, each byte class
-    // at every place.
+    // Stems of many lengths, each byte class at every place.
     const std::string bytes = "aZ0_ .$@\x80\xff";
     const std::string made = "aZ0___XXXX";
     for (size_t length = 1; length <= 40; ++length) {
@@ -75,6 +56,30 @@ TEST(TextSink, LiteralsNumbersAndStems)
         name += "y";
         expected += "y";
         EXPECT_EQ(MakeMemberStem(name), expected) << length;
+    }
+}
+
+// Inside a literal a name keeps every byte it can keep: the backslash and
+// the double quote get a backslash, control bytes and DEL an octal escape,
+// and nothing there is a line end.
+TEST(TextSink, EscapedTextsStayOneLiteral)
+{
+    const std::pair<std::string, std::string> cases[] = {
+        {"plain name_1 @x $y #z .w", "plain name_1 @x $y #z .w"},
+        {"a\"b", "a\\\"b"},
+        {"a\\b", "a\\\\b"},
+        {"\\\"", "\\\\\\\""},
+        {"line\nfeed", "line\\012feed"},
+        {std::string("nul\0byte", 8), "nul\\000byte"},
+        {"\t\r\x1f\x7f", "\\011\\015\\037\\177"},
+        {"caf\xC3\xA9 \x80\xff", "caf\xC3\xA9 \x80\xff"},
+        {"{? = CALL a (?,?)}", "{? = CALL a (?,?)}"},
+        {"]}'%;", "]}'%;"},
+    };
+    for (const auto& [name, escaped] : cases) {
+        StringSink sink;
+        sink.Write("\"", Escaped{name}, "\"\n");
+        EXPECT_EQ(sink.Text(), "\"" + escaped + "\"\r\n") << name;
     }
 }
 
