@@ -1,5 +1,5 @@
 // A test ODBC driver that forwards every call to the MariaDB driver and
-// changes two answers, so that a MariaDB server can stand in for the servers
+// changes a few answers, so that a MariaDB server can stand in for the servers
 // Quorvane supports:
 //   - SQL_DBMS_NAME is answered from the key "DbmsName" of the data source
 //     (or of the connection string), e.g. "Microsoft SQL Server";
@@ -7,6 +7,9 @@
 //     separated by commas) are reported as unavailable by SQLGetFunctions;
 //   - the key "TxnCapable", when given, is the answer to SQL_TXN_CAPABLE
 //     (0 is SQL_TC_NONE: a data source that cannot undo anything).
+// With the key "BindLog" naming a file, each SQLBindParameter call on the
+// connection's statements appends one line to that file: parameter number,
+// parameter type, C type, SQL type and buffer length.
 // Only ANSI entry points are exported, which keeps the driver manager in
 // ANSI mode. Handles are the real driver's own; they pass through unchanged.
 
@@ -38,6 +41,7 @@ struct ConnectionLabel {
     std::string dbmsName;
     std::set<int> hidden;
     std::string txnCapable; // empty: the real driver answers
+    std::string bindLog;
 };
 
 std::mutex g_mutex;
@@ -113,6 +117,7 @@ void Remember(SQLHDBC hdbc, const std::string& dsn, const std::string& connectSt
     ConnectionLabel label;
     label.dbmsName = Lookup(dsn, connectString, "DbmsName");
     label.txnCapable = Lookup(dsn, connectString, "TxnCapable");
+    label.bindLog = Lookup(dsn, connectString, "BindLog");
     std::string hidden = Lookup(dsn, connectString, "HideFunctions");
     for (char* p = hidden.data(); *p;) {
         char* end = nullptr;
@@ -152,6 +157,38 @@ std::string Text(SQLCHAR* s, SQLSMALLINT length)
     return length == SQL_NTS ? std::string(c) : std::string(c, static_cast<size_t>(length));
 }
 
+// The bind log of each statement whose connection names one.
+std::map<SQLHSTMT, std::string> g_bindLogs;
+
+void RememberBindLog(SQLHDBC hdbc, SQLHSTMT stmt)
+{
+    ConnectionLabel label;
+    if (!FindLabel(hdbc, label) || label.bindLog.empty())
+        return;
+    std::lock_guard<std::mutex> lock(g_mutex);
+    g_bindLogs[stmt] = label.bindLog;
+}
+
+void ForgetBindLog(SQLHSTMT stmt)
+{
+    std::lock_guard<std::mutex> lock(g_mutex);
+    g_bindLogs.erase(stmt);
+}
+
+void LogBinding(SQLHSTMT stmt, SQLUSMALLINT number, SQLSMALLINT ioType, SQLSMALLINT cType,
+                SQLSMALLINT sqlType, SQLLEN bufferLength)
+{
+    std::lock_guard<std::mutex> lock(g_mutex);
+    auto it = g_bindLogs.find(stmt);
+    if (it == g_bindLogs.end())
+        return;
+    if (std::FILE* log = std::fopen(it->second.c_str(), "a")) {
+        std::fprintf(log, "%u %d %d %d %ld\n", number, ioType, cType, sqlType,
+                     static_cast<long>(bufferLength));
+        std::fclose(log);
+    }
+}
+
 void HideFunctions(const ConnectionLabel& label, SQLUSMALLINT id, SQLUSMALLINT* supported)
 {
     if (!supported)
@@ -170,13 +207,19 @@ void HideFunctions(const ConnectionLabel& label, SQLUSMALLINT id, SQLUSMALLINT* 
 
 DRIVER_EXPORT SQLRETURN SQLAllocHandle(SQLSMALLINT type, SQLHANDLE input, SQLHANDLE* output)
 {
-    FORWARD(SQLAllocHandle, type, input, output);
+    static auto fn = Real<decltype(&SQLAllocHandle)>("SQLAllocHandle");
+    SQLRETURN rc = fn ? fn(type, input, output) : SQL_ERROR;
+    if (type == SQL_HANDLE_STMT && SQL_SUCCEEDED(rc) && output)
+        RememberBindLog(input, *output);
+    return rc;
 }
 
 DRIVER_EXPORT SQLRETURN SQLFreeHandle(SQLSMALLINT type, SQLHANDLE handle)
 {
     if (type == SQL_HANDLE_DBC)
         Forget(handle);
+    if (type == SQL_HANDLE_STMT)
+        ForgetBindLog(handle);
     FORWARD(SQLFreeHandle, type, handle);
 }
 
@@ -286,6 +329,7 @@ DRIVER_EXPORT SQLRETURN SQLBindParameter(SQLHSTMT stmt, SQLUSMALLINT number, SQL
                                   SQLSMALLINT digits, SQLPOINTER value, SQLLEN bufferLength,
                                   SQLLEN* indicator)
 {
+    LogBinding(stmt, number, ioType, cType, sqlType, bufferLength);
     FORWARD(SQLBindParameter, stmt, number, ioType, cType, sqlType, size, digits, value,
             bufferLength, indicator);
 }
@@ -352,6 +396,8 @@ DRIVER_EXPORT SQLRETURN SQLGetConnectAttr(SQLHDBC hdbc, SQLINTEGER attr, SQLPOIN
 
 DRIVER_EXPORT SQLRETURN SQLFreeStmt(SQLHSTMT stmt, SQLUSMALLINT option)
 {
+    if (option == SQL_DROP)
+        ForgetBindLog(stmt);
     FORWARD(SQLFreeStmt, stmt, option);
 }
 

@@ -10,6 +10,10 @@
 
 #include <sqlext.h>
 
+#include <cstdio>
+#include <fstream>
+#include <unistd.h>
+
 namespace {
 
 class Execution : public ::testing::Test {
@@ -271,6 +275,41 @@ TEST(LostConnection, ServerKilledMidWorkGivesClearErrorsAndNoCrash)
             << user.messages[i].text;
     db.Close();
     EXPECT_FALSE(db.IsOpen());
+}
+
+// The test driver writes down each SQLBindParameter call; the direction of
+// an output parameter is not otherwise seen, as the driver returns output
+// values as a result either way.
+TEST(Binding, EachParameterIsBoundWithItsDirectionAndTypes)
+{
+    char path[] = "/tmp/quorvane-binds-XXXXXX";
+    const int fd = mkstemp(path);
+    ASSERT_GE(fd, 0);
+    close(fd);
+    {
+        CDatabase db;
+        ASSERT_TRUE(db.OpenEx(std::string("DSN=QuorvaneSqlServer;BindLog=") + path));
+        ProcedureColumnTable table;
+        InMemorySettingsStore settings;
+        RecordingUser user;
+        ASSERT_TRUE(FillFromCatalog(db, table, "sp_orders", true, settings, user));
+        ASSERT_TRUE(ExecuteProcedure(db, table, settings, user));
+    }
+    std::ifstream log(path);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(log, line);)
+        lines.push_back(line);
+    std::remove(path);
+    // Number, parameter type, C type, SQL type, buffer length.
+    const auto line = [](int number, int ioType, int cType, int sqlType) {
+        return std::to_string(number) + " " + std::to_string(ioType) + " " + std::to_string(cType) +
+               " " + std::to_string(sqlType) + " 4";
+    };
+    EXPECT_EQ(lines, (std::vector<std::string>{
+                         line(1, SQL_PARAM_INPUT, SQL_C_SLONG, SQL_INTEGER),
+                         line(2, SQL_PARAM_OUTPUT, SQL_C_UTINYINT, SQL_DECIMAL),
+                         line(3, SQL_PARAM_INPUT_OUTPUT, SQL_C_CHAR, SQL_VARCHAR),
+                     }));
 }
 
 TEST_F(Execution, PlaceholderValuesReachTheServer)

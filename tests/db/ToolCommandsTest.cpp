@@ -1,5 +1,6 @@
 // quorvane-gen's database commands, run as a process against the test bed.
 
+#include "ServerSessions.h"
 #include "WritingProcedure.h"
 
 #include <gtest/gtest.h>
@@ -102,6 +103,19 @@ TEST_F(ToolCommands, ListPrintsTheNamesAsTheListShowsThem)
     r = Tool({"--connect", "DSN=QuorvaneAnywhere", "--list"});
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.out, "list_orders\ncount_orders\nsa_system_helper\nsp_system_info\n");
+}
+
+TEST_F(ToolCommands, TenRunsLeaveNoSessionOnTheServer)
+{
+    const ServerSessions sessions("quorvane_sessions_tool");
+    const int before = sessions.Count();
+    ASSERT_GE(before, 0) << "the server's sessions cannot be counted";
+    for (int run = 0; run < 10; ++run) {
+        ToolRun r =
+            Tool({"--connect", "DSN=QuorvaneSqlServer;DATABASE=" + sessions.Database(), "--list"});
+        ASSERT_EQ(r.status, 0) << r.err;
+    }
+    EXPECT_EQ(sessions.WaitForCountAtMost(before), before);
 }
 
 TEST_F(ToolCommands, ConnectionStringFromStandardInput)

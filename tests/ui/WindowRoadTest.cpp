@@ -11,6 +11,7 @@
 #include "ClassWriters.h"
 #include "DbTestSupport.h"
 #include "ProcedureColumnTable.h"
+#include "ServerSessions.h"
 #include "Settings.h"
 #include "WindowTestSupport.h"
 
@@ -172,6 +173,9 @@ TEST_F(WindowRoad, GenerateClassWritesBothFilesAsTheGeneratorDoes)
 
 TEST_F(WindowRoad, RefreshRefillsInServerOrderAndKeepsTheRememberedRow)
 {
+    // A window small enough that the remembered row lies below the first screenful.
+    w.frame->showNormal();
+    w.frame->resize(640, 240);
     w.ConnectTo("QuorvaneSqlServer");
     const std::vector<std::string> serverOrder = ListedNames();
     Select(serverOrder.at(3));
@@ -179,11 +183,20 @@ TEST_F(WindowRoad, RefreshRefillsInServerOrderAndKeepsTheRememberedRow)
     const int remembered = List().m_nSelectedItem;
     EXPECT_EQ(List().GetItemText(remembered), serverOrder.at(3));
     EXPECT_EQ(Table().ProcedureName(), serverOrder.at(3)) << "a sort does not reload the table";
+    List().scrollToTop();
+    const auto shown = [this](int row) {
+        return List().viewport()->rect().contains(List().visualRect(List().model()->index(row, 0)));
+    };
+    ASSERT_FALSE(shown(remembered)) << "the list shows every row at once";
+    // A shown view scrolls to a new current row by itself; with that off,
+    // only the listing's own scrolling can bring the row into view.
+    List().setAutoScroll(false);
 
     w.frame->Action(CMainFrame::ID_REFRESH)->trigger();
     EXPECT_EQ(ListedNames(), serverOrder);
     EXPECT_EQ(List().m_nSelectedItem, remembered);
     EXPECT_TRUE(List().selectionModel()->isRowSelected(remembered, QModelIndex()));
+    EXPECT_TRUE(shown(remembered));
     EXPECT_EQ(Table().ProcedureName(), serverOrder.at(static_cast<size_t>(remembered)));
     EXPECT_FALSE(w.frame->m_bRefreshing);
 }
@@ -196,6 +209,22 @@ TEST_F(WindowRoad, DisconnectEmptiesBothListsAndKeepsTheServerName)
     ExpectDisconnectedAndEmpty();
     EXPECT_TRUE(Table().ParamBindings().empty());
     EXPECT_EQ(w.frame->m_strDBMSName, "MICROSOFT SQL SERVER");
+}
+
+TEST_F(WindowRoad, ConnectAndDisconnectLeaveNoSessionOnTheServer)
+{
+    const ServerSessions sessions("quorvane_sessions_window");
+    const int before = sessions.Count();
+    ASSERT_GE(before, 0) << "the server's sessions cannot be counted";
+    for (int cycle = 0; cycle < 10; ++cycle) {
+        w.ConnectWithString("DSN=QuorvaneSqlServer;DATABASE=" + sessions.Database());
+        ASSERT_TRUE(w.document.IsConnected()) << cycle;
+        if (cycle == 0) {
+            EXPECT_EQ(sessions.Count(), before + 1) << "the count sees the window's session";
+        }
+        w.frame->Action(CMainFrame::ID_DISCONNECT)->trigger();
+    }
+    EXPECT_EQ(sessions.WaitForCountAtMost(before), before);
 }
 
 TEST_F(WindowRoad, UnsupportedServerIsRejectedWithItsMessage)

@@ -24,6 +24,7 @@ add_executable(window_road_tests
   WidgetsTestMain.cpp
   WindowRoadTest.cpp
   ${CMAKE_SOURCE_DIR}/tests/db/DbTestSupport.cpp
+  ${CMAKE_SOURCE_DIR}/tests/db/ServerSessions.cpp
 )
 target_include_directories(window_road_tests PRIVATE ${CMAKE_SOURCE_DIR}/tests/db)
 target_compile_definitions(window_road_tests PRIVATE
