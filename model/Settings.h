@@ -5,6 +5,7 @@
 // as text (or the other way round) does not compile.
 
 #include "SettingsStore.h"
+#include "Version.h"
 
 #include <string>
 
@@ -29,7 +30,7 @@ inline const TextSetting RfxTime{kSection, "RfxTime", ""};
 inline const TextSetting RfxTimeStamp{kSection, "RfxTimeStamp", ""};
 inline const TextSetting InitialDir{kSection, "Initial_Dir", ""};
 // The home page opened from the About box.
-inline const TextSetting HomePage{kSection, "HomePage", "https://brindlecote.example/quorvane"};
+inline const TextSetting HomePage{kSection, "HomePage", kQuorvaneHomePage};
 // The data source last chosen in the connection dialog (never its password).
 inline const TextSetting LastDataSource{kSection, "LastDataSource", ""};
 

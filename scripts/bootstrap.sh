@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
 # Installs every Debian package the project needs (only those missing),
 # then configures and builds the given build folders.
-#   scripts/bootstrap.sh [plain|sanitize]...   (default: plain)
+#   scripts/bootstrap.sh [plain|sanitize|package]...   (default: plain)
+# package: build-package/, only the programs, installed under /usr, with
+# Debian's build flags
+# (scripts/package.sh makes the .deb from it).
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 
@@ -12,6 +15,8 @@ packages=(
   unixodbc unixodbc-dev odbcinst
   mariadb-server mariadb-client odbc-mariadb
   xvfb xauth fonts-dejavu-core openbox
+  desktop-file-utils appstream help2man man-db librsvg2-bin
+  dpkg-dev lintian debootstrap
 )
 
 missing=()
@@ -32,6 +37,16 @@ for c in "${configs[@]}"; do
   case "$c" in
     plain) dir="$top/build"; flags=(-DCMAKE_BUILD_TYPE=RelWithDebInfo) ;;
     sanitize) dir="$top/build-sanitize"; flags=(-DCMAKE_BUILD_TYPE=Debug -DQUORVANE_SANITIZE=ON) ;;
+    package)
+      dir="$top/build-package"
+      export DEB_BUILD_MAINT_OPTIONS=hardening=+all
+      flags=(-DCMAKE_BUILD_TYPE=None -DCMAKE_INSTALL_PREFIX=/usr -DQUORVANE_BUILD_TESTS=OFF
+             "-DCMAKE_C_FLAGS=$(dpkg-buildflags --get CFLAGS) $(dpkg-buildflags --get CPPFLAGS)"
+             "-DCMAKE_CXX_FLAGS=$(dpkg-buildflags --get CXXFLAGS) $(dpkg-buildflags --get CPPFLAGS)")
+      for kind in EXE SHARED MODULE; do
+        flags+=("-DCMAKE_${kind}_LINKER_FLAGS=$(dpkg-buildflags --get LDFLAGS)")
+      done
+      ;;
     *) echo "bootstrap: unknown configuration $c" >&2; exit 2 ;;
   esac
   cmake -S "$top" -B "$dir" -G Ninja "${flags[@]}" > /dev/null

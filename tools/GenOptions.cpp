@@ -43,6 +43,7 @@ const FlagOption kFlagOptions[] = {
     {"--execute", [](GenOptions& o) { o.execute = true; }},
     {"--commit", [](GenOptions& o) { o.commit = true; }},
     {"--help", [](GenOptions& o) { o.help = true; }},
+    {"--version", [](GenOptions& o) { o.version = true; }},
 };
 
 ParsedOptions Fail(std::string error)
@@ -78,7 +79,7 @@ std::string CheckOptions(const GenOptions& o, const std::vector<std::string>& se
         return "--file: a file name without a folder is expected: " + o.fileName;
     if (o.fileName == "." || o.fileName == "..")
         return "--file: not a file name: " + o.fileName;
-    if (o.help || o.hasConnect)
+    if (o.help || o.version || o.hasConnect)
         return std::string();
     for (const char* required : {"--table", "--class", "--dir"})
         if (!Given(seen, required))
@@ -136,29 +137,52 @@ ParsedOptions ParseGenOptions(const std::vector<std::string>& args)
 
 std::string UsageText()
 {
-    return "Usage:\n"
-           "  quorvane-gen --table FILE.json --class NAME --dir FOLDER [--file NAME.cpp]\n"
-           "               [--procedure NAME] [--guid UUID] [--yes | --no] [--settings FILE]\n"
-           "  quorvane-gen --connect STRING --list [--settings FILE]\n"
-           "  quorvane-gen --connect STRING --describe PROC [--execute [--commit]]\n"
-           "               [--settings FILE]\n"
-           "  quorvane-gen --connect STRING --procedure PROC [--execute [--commit]]\n"
-           "               --class NAME --dir FOLDER [--file NAME.cpp] [--guid UUID]\n"
-           "               [--yes | --no] [--settings FILE]\n"
-           "\n"
+    return "Usage: quorvane-gen --table FILE.json --class NAME --dir FOLDER [OPTION]...\n"
+           "  or:  quorvane-gen --connect STRING --list\n"
+           "  or:  quorvane-gen --connect STRING --describe PROC [--execute [--commit]]\n"
+           "  or:  quorvane-gen --connect STRING --procedure PROC --class NAME [OPTION]...\n"
            "Writes the implementation and header files of a CRecordset class for a stored\n"
-           "procedure described in FILE.json, or read from the data source. --list prints\n"
-           "the procedures, --describe a procedure's table as JSON. --connect - reads the\n"
-           "connection string from standard input, which keeps a password in it out of\n"
-           "the process list.\n"
+           "procedure described in FILE.json, or read from the data source; both ways\n"
+           "need --class and --dir.\n"
+           "\n"
+           "Generating:\n"
+           "  --table FILE.json   the procedure column table, in the form --describe prints\n"
+           "  --class NAME        the class name, such as COrders\n"
+           "  --dir FOLDER        the project folder the two files go to\n"
+           "  --file NAME.cpp     the implementation file's name (default: after the class\n"
+           "                      name; COrders gives Orders.cpp)\n"
+           "  --procedure NAME    the procedure name of the call text instead of the\n"
+           "                      table's; with --connect, the procedure to generate from\n"
+           "  --guid UUID         the GUID of the header's include guard (default: a new\n"
+           "                      random one; all zeros gives the plain guard)\n"
+           "  --yes, --no         replace an existing file, or keep it, without asking\n"
+           "  --settings FILE     the INI file of the project-folder history (default: the\n"
+           "                      user's own Quorvane.ini)\n"
+           "\n"
+           "Data source:\n"
+           "  --connect STRING    the ODBC connection string; - reads it from the first\n"
+           "                      line of standard input, which keeps a password in it\n"
+           "                      out of the process list\n"
+           "  --list              print the procedures\n"
+           "  --describe PROC     print a procedure's table in the --table form\n"
+           "  --execute           run the procedure once to add its result columns; the run\n"
+           "                      is rolled back\n"
+           "  --commit            with --execute: keep what the run did\n"
+           "\n"
+           "  --help              show this text\n"
+           "  --version           show the version\n"
+           "\n"
            "--execute runs the procedure once, with placeholder values, to learn its result\n"
            "columns, inside a transaction that is then rolled back. A rollback cannot undo\n"
            "what the procedure commits itself, DDL that the server commits implicitly,\n"
            "identity and sequence values, writes to non-transactional tables (MariaDB's\n"
            "MyISAM) or anything outside the database. A data source that cannot undo the\n"
            "run is not run; --commit runs it without a rollback and keeps what it did.\n"
+           "\n"
            "An existing file is replaced only after a Yes: --yes and --no answer\n"
            "beforehand; otherwise the question is asked on the terminal, or answered No\n"
-           "without one. Exit status: 0 when both files were written, 1 when they were\n"
-           "not, 2 for a wrong command line or table file.\n";
+           "without one.\n"
+           "\n"
+           "Exit status: 0 when both files were written, 1 when they were not, 2 for a\n"
+           "wrong command line or table file.\n";
 }

@@ -28,6 +28,7 @@ struct GenOptions {
     std::string settingsFile;    // --settings FILE (empty: the user's own settings)
 
     bool help = false;           // --help
+    bool version = false;        // --version
 };
 
 struct ParsedOptions {

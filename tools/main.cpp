@@ -7,6 +7,7 @@
 #include "QtSettingsStore.h"
 #include "TableJson.h"
 #include "TerminalUser.h"
+#include "Version.h"
 
 #include <csignal>
 #include <cstdio>
@@ -45,6 +46,10 @@ int main(int argc, char** argv)
     const GenOptions& options = parsed.options;
     if (options.help) {
         std::fputs(UsageText().c_str(), stdout);
+        return 0;
+    }
+    if (options.version) {
+        std::printf("quorvane-gen %s\n", kQuorvaneVersion);
         return 0;
     }
 

@@ -2,6 +2,7 @@
 
 #include "DialogRunner.h"
 #include "Settings.h"
+#include "Version.h"
 
 #include <QDialogButtonBox>
 #include <QFormLayout>
@@ -76,6 +77,13 @@ CConnectionDlg::CConnectionDlg(const std::vector<DataSourceInfo>& sources,
     m_pSources->header()->setStretchLastSection(false);
     m_pSources->header()->setSectionResizeMode(kSourceKind, QHeaderView::ResizeToContents);
     layout->addWidget(m_pSources, 1);
+    m_pNoSourceHint = new QLabel(NoDataSourceText(), this);
+    m_pNoSourceHint->setObjectName(QStringLiteral("noDataSourceHint"));
+    m_pNoSourceHint->setTextFormat(Qt::PlainText);
+    m_pNoSourceHint->setWordWrap(true);
+    m_pNoSourceHint->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    m_pNoSourceHint->setVisible(sources.empty());
+    layout->addWidget(m_pNoSourceHint);
 
     auto* form = new QFormLayout;
     m_pUser = new QLineEdit(this);
@@ -111,6 +119,15 @@ CConnectionDlg::~CConnectionDlg()
 {
     Wipe(m_pPassword);
     Wipe(m_pConnectString);
+}
+
+QString CConnectionDlg::NoDataSourceText()
+{
+    return tr("No data source is configured yet. Add one to odbc.ini (your own ~/.odbc.ini, or "
+              "/etc/odbc.ini for all users) as the README's section \"Real SQL Server or Sybase "
+              "servers\" describes; the README is in %1. Or type a whole connection string "
+              "below.")
+        .arg(QString::fromUtf8(kQuorvaneDocDir));
 }
 
 QPushButton* CConnectionDlg::OkButton() const

@@ -17,6 +17,7 @@
 class IDialogRunner;
 class ISettingsStore;
 class QDialogButtonBox;
+class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTreeWidget;
@@ -44,10 +45,15 @@ public:
     // the selected data source with the user name and password.
     ConnectionChoice Choice() const;
 
+    // Shown instead of an empty list when the driver manager knows no data
+    // source, as on the first start after installing: where to add one.
+    static QString NoDataSourceText();
+
     // For tests and for the preselection.
     bool SelectDataSource(const std::string& name);
     std::string SelectedDataSource() const;
     QTreeWidget* SourceList() const { return m_pSources; }
+    QLabel* NoDataSourceHint() const { return m_pNoSourceHint; }
     QLineEdit* UserBox() const { return m_pUser; }
     QLineEdit* PasswordBox() const { return m_pPassword; }
     QLineEdit* ConnectionStringBox() const { return m_pConnectString; }
@@ -57,6 +63,7 @@ private:
     void UpdateOkButton();
 
     QTreeWidget* m_pSources = nullptr;
+    QLabel* m_pNoSourceHint = nullptr;
     QLineEdit* m_pUser = nullptr;
     QLineEdit* m_pPassword = nullptr;
     QLineEdit* m_pConnectString = nullptr;

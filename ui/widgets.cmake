@@ -13,6 +13,6 @@ add_library(quorvane_widgets STATIC
   TextFitting.cpp
 )
 target_include_directories(quorvane_widgets PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
-target_link_libraries(quorvane_widgets PUBLIC quorvane_model quorvane_db quorvane_settings
+target_link_libraries(quorvane_widgets PUBLIC quorvane_model quorvane_db quorvane_settings quorvane_globe
                       Qt6::Widgets Qt6::PrintSupport)
 quorvane_warnings(quorvane_widgets)

@@ -1,16 +1,45 @@
 // The connection dialog: the connection string it builds (values that would
-// end an attribute or start another are braced), the masked password, and
-// what OK returns.
+// end an attribute or start another are braced), the masked password, what
+// OK returns, and what it says when there is no data source to choose.
 
 #include "CConnectionDlg.h"
+#include "Version.h"
+#include "WindowTestSupport.h"
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 namespace {
+
+// Sets an environment variable for the life of the object.
+class ScopedEnvironment {
+public:
+    ScopedEnvironment(const char* name, const std::string& value) : m_name(name)
+    {
+        if (const char* old = std::getenv(name))
+            m_old = old;
+        setenv(name, value.c_str(), 1);
+    }
+    ~ScopedEnvironment()
+    {
+        if (m_old)
+            setenv(m_name, m_old->c_str(), 1);
+        else
+            unsetenv(m_name);
+    }
+    ScopedEnvironment(const ScopedEnvironment&) = delete;
+    ScopedEnvironment& operator=(const ScopedEnvironment&) = delete;
+
+private:
+    const char* m_name;
+    std::optional<std::string> m_old;
+};
 
 TEST(ConnectionString, ValuesThatCouldChangeTheAttributesAreBraced)
 {
@@ -62,6 +91,41 @@ TEST(ConnectionDialog, OkNeedsASourceOrAString)
     CConnectionDlg first({{"Orders", "FreeTDS", false}}, "Missing");
     EXPECT_EQ(first.SelectedDataSource(), "Orders") << "an unknown last choice selects the first";
     EXPECT_TRUE(first.OkButton()->isEnabled());
+}
+
+TEST(ConnectionDialog, WithoutDataSourcesItSaysHowToAddOne)
+{
+    CConnectionDlg empty({}, "");
+    ASSERT_NE(empty.NoDataSourceHint(), nullptr);
+    EXPECT_TRUE(empty.NoDataSourceHint()->isVisibleTo(&empty));
+    const QString text = empty.NoDataSourceHint()->text();
+    for (const char* part : {"odbc.ini", "\"Real SQL Server or Sybase servers\"", kQuorvaneDocDir})
+        EXPECT_TRUE(text.contains(QString::fromUtf8(part))) << part << " in " << text.toStdString();
+
+    CConnectionDlg some({{"Orders", "FreeTDS", false}}, "");
+    EXPECT_FALSE(some.NoDataSourceHint()->isVisibleTo(&some));
+}
+
+// The first start after installing: unixODBC's files list no data source,
+// and the dialog Connect opens at start-up explains the empty list.
+TEST(ConnectionDialog, FirstStartWithoutConfiguredSourcesShowsTheHint)
+{
+    TempFolder odbc("odbc");
+    ScopedEnvironment system("ODBCSYSINI", odbc.Path());
+    ScopedEnvironment user("ODBCINI", odbc.File("odbc.ini"));
+    WindowFixture window;
+    int listed = -1;
+    bool hinted = false;
+    window.dialogs.answer = [&](QDialog& dialog) {
+        if (auto* connection = qobject_cast<CConnectionDlg*>(&dialog)) {
+            listed = connection->SourceList()->topLevelItemCount();
+            hinted = connection->NoDataSourceHint()->isVisibleTo(connection);
+        }
+        return int(QDialog::Rejected);
+    };
+    window.frame->OnConnect();
+    EXPECT_EQ(listed, 0);
+    EXPECT_TRUE(hinted);
 }
 
 } // namespace
