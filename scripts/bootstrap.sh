@@ -3,8 +3,7 @@
 # then configures and builds the given build folders.
 #   scripts/bootstrap.sh [plain|sanitize|package]...   (default: plain)
 # package: build-package/, only the programs, installed under /usr, with
-# Debian's build flags
-# (scripts/package.sh makes the .deb from it).
+# Debian's build flags (scripts/package.sh makes the .deb from it).
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 
