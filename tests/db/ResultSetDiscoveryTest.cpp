@@ -56,7 +56,19 @@ TEST(CallText, FormsByNameAndMarkers)
         {"sp_noparams", 0, "{CALL sp_noparams}"},
         {"my proc", 1, "{CALL [my proc] (?)}"},
         {"my proc", 0, "{CALL [my proc]}"},
-        {"tab\tname", 0, "{CALL tab\tname}"}, // only the space decides the brackets
+        // Letters, digits and _ @ # $ . go as they are; "." keeps an owner
+        // prefix working.
+        {"dbo.Orders_Get", 2, "{CALL dbo.Orders_Get (?,?)}"},
+        {"@p#1$x", 0, "{CALL @p#1$x}"},
+        // Any other character brackets the name, and "]" is doubled in it.
+        {"tab\tname", 0, "{CALL [tab\tname]}"},
+        {"a]b c", 1, "{CALL [a]]b c] (?)}"},
+        {"a}b", 1, "{CALL [a}b] (?)}"},
+        {"]]", 0, "{CALL []]]]]}"},
+        {"semi;colon", 0, "{CALL [semi;colon]}"},
+        {"caf\xc3\xa9", 0, "{CALL [caf\xc3\xa9]}"},
+        {"[bracketed]", 0, "{CALL [[bracketed]]]}"},
+        {"", 0, "{CALL }"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(ProcedureCallText(c.name, c.markers), c.text);
