@@ -30,6 +30,17 @@ std::string AnywhereProcedureQuery(const ISettingsStore& settings)
     return sql;
 }
 
+std::string WithoutGroupNumber(const std::string& catalogName)
+{
+    const size_t semicolon = catalogName.rfind(';');
+    if (semicolon == std::string::npos || semicolon + 1 == catalogName.size())
+        return catalogName;
+    for (size_t i = semicolon + 1; i < catalogName.size(); ++i)
+        if (catalogName[i] < '0' || catalogName[i] > '9')
+            return catalogName;
+    return catalogName.substr(0, semicolon);
+}
+
 bool ListAnywhereProcedures(CDatabase& db, const std::string& sql,
                             std::vector<std::string>& names, IUserInteraction& user)
 {
@@ -50,7 +61,7 @@ bool ListCatalogProcedures(CDatabase& db, std::vector<std::string>& names,
         if (!rs.Open(nullptr, nullptr, nullptr, AFX_DB_USE_DEFAULT_TYPE, user))
             return false;
         ReadNames(rs, names, [](const CStoredProcedures& r) {
-            return r.m_strProcedureName.substr(0, r.m_strProcedureName.find(';'));
+            return WithoutGroupNumber(r.m_strProcedureName);
         });
         return true;
     });

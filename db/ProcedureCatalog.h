@@ -29,7 +29,11 @@ std::string AnywhereProcedureQuery(const ISettingsStore& settings);
 // Appends the names the query returns. False after a shown failure.
 bool ListAnywhereProcedures(CDatabase& db, const std::string& sql,
                             std::vector<std::string>& names, IUserInteraction& user);
-// Appends the SQLProcedures names, each cut before its first ";". False
+// The name as listed: a final ";" followed only by digits (the group number
+// SQL Server adds, as in "sp_x;1") is cut off; any other ";" stays, so
+// "a;b;1" lists as "a;b" and "a;b" as itself.
+std::string WithoutGroupNumber(const std::string& catalogName);
+// Appends the SQLProcedures names, each without its group number. False
 // after a shown failure.
 bool ListCatalogProcedures(CDatabase& db, std::vector<std::string>& names,
                            IUserInteraction& user);

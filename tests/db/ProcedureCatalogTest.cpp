@@ -45,6 +45,18 @@ TEST(ProcedureCatalog, SqlServerKindListsEveryRoutineCutAtTheSemicolon)
     }
 }
 
+TEST(ProcedureCatalog, OnlyAFinalGroupNumberIsCutFromACatalogName)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"sp_x;1", "sp_x"},       {"sp_x;12", "sp_x"},   {"a;b;1", "a;b"},
+        {"a;b", "a;b"},           {"sp_x", "sp_x"},      {"sp_x;", "sp_x;"},
+        {"sp_x;1a", "sp_x;1a"},   {";1", ""},            {"a;1;b", "a;1;b"},
+        {"odd;;2", "odd;"},       {"", ""},              {"sp x;-1", "sp x;-1"},
+    };
+    for (const auto& [reported, listed] : cases)
+        EXPECT_EQ(WithoutGroupNumber(reported), listed) << reported;
+}
+
 TEST(ProcedureCatalog, AnywhereKindQueriesSysobjectsByShowSP)
 {
     InMemorySettingsStore settings;
