@@ -79,6 +79,7 @@ void ProcedureColumnTable::RemoveAllRows()
     if (m_pObserver)
         m_pObserver->BeforeRemoveAllRows();
     m_rows.clear();
+    m_strProcedureName.clear(); // nothing may run or generate a call for rows now gone
     ResetCounts();
     FreeParamBindings();
     if (m_pObserver)

@@ -115,7 +115,8 @@ public:
     // at rowIndex, or at the end when rowIndex is at or beyond the row count.
     bool AddRowFromText(const std::string& rowText, int rowIndex);
     void DeleteRow(int row);
-    // Removes every row, resets the counters and frees the bindings.
+    // Removes every row, clears the procedure name, resets the counters and
+    // frees the bindings.
     void RemoveAllRows();
 
     // Counters.

@@ -159,6 +159,8 @@ void CVexoListView::contextMenuEvent(QContextMenuEvent* event)
 
 void CVexoListView::OnDblClk()
 {
+    if (GetItemCount() == 0)
+        return; // no procedure is listed, so there is none to run
     WaitCursor wait;
     CMainFrame* frame = MainFrame();
     if (frame && frame->IsSqlServerKind())

@@ -112,9 +112,10 @@ TEST(ProcedureColumnTable, RowsAppendInOrderAndRoundTripAsRowText)
     EXPECT_EQ(table.GetCellText(5, 0), ""); // out of range reads as empty
 }
 
-TEST(ProcedureColumnTable, RemoveAllRowsAlwaysResetsCountersAndBindings)
+TEST(ProcedureColumnTable, RemoveAllRowsAlwaysResetsCountersBindingsAndName)
 {
     ProcedureColumnTable table;
+    table.SetProcedureName("sp_orders");
     AddCatalogRow(table, "p", kParamInput, 0);
     AddCatalogRow(table, "c", kResultCol, 0);
     table.ParamBindings().push_back(std::make_unique<CParamBindInfo>(1, 4, 10, 4, 0));
@@ -122,6 +123,7 @@ TEST(ProcedureColumnTable, RemoveAllRowsAlwaysResetsCountersAndBindings)
     EXPECT_EQ(table.RowCount(), 0);
     EXPECT_EQ(table.ParamCount() + table.FieldCount() + table.InputParamCount(), 0);
     EXPECT_TRUE(table.ParamBindings().empty());
+    EXPECT_EQ(table.ProcedureName(), "") << "no stale call is left to run";
 
     // Already empty: the counters still go back to zero.
     table.GetColumnKindText(kReturnValue);

@@ -310,6 +310,11 @@ TEST_F(WindowRoad, AnywhereKindListsFromSysobjectsAndCannotExecute)
 
 TEST_F(WindowRoad, EmptyDatabaseListsNothingAndOffersNoProcedureCommands)
 {
+    // Shown before: a procedure of another database, which a stale call
+    // would try to run there.
+    w.ConnectTo("QuorvaneSqlServer");
+    Select("sp_orders");
+    w.frame->OnDisconnect();
     w.ConnectTo("QuorvaneEmpty");
     ASSERT_TRUE(w.document.IsConnected());
     EXPECT_TRUE(w.user.messages.empty());
@@ -318,6 +323,14 @@ TEST_F(WindowRoad, EmptyDatabaseListsNothingAndOffersNoProcedureCommands)
     EXPECT_FALSE(w.Enabled(CMainFrame::ID_EXECUTE_PROCEDURE));
     EXPECT_FALSE(w.Enabled(CMainFrame::ID_GENERATE_CLASS));
     EXPECT_TRUE(w.Enabled(CMainFrame::ID_REFRESH));
+    EXPECT_EQ(PaneText(), kInitialStatusText);
+    EXPECT_EQ(Table().ProcedureName(), "");
+
+    Activate();
+    QTest::mouseDClick(List().viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(10, 10));
+    List().OnDblClk();
+    EXPECT_TRUE(w.user.messages.empty()) << "nothing ran";
+    EXPECT_EQ(Table().RowCount(), 0);
     EXPECT_EQ(PaneText(), kInitialStatusText);
 }
 
@@ -396,7 +409,14 @@ TEST_F(WindowRoad, ListingFailuresEmptyBothListsAndKeepTheConnection)
     EXPECT_EQ(w.user.messages[0].icon, MessageIcon::Exclamation);
     EXPECT_EQ(List().GetItemCount(), 0);
     EXPECT_EQ(Table().RowCount(), 0);
+    EXPECT_EQ(Table().ProcedureName(), "") << "the shown procedure went with its rows";
     EXPECT_EQ(PaneText(), kInitialStatusText);
+    // A double-click in the emptied list runs nothing (the stale call would
+    // have reached the dead server and brought a second message).
+    Activate();
+    QTest::mouseDClick(List().viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(10, 10));
+    EXPECT_EQ(w.user.messages.size(), 1u);
+    EXPECT_EQ(Table().RowCount(), 0);
     EXPECT_EQ(settings::Read(w.settings, settings::LastDataSource), "QuorvaneNoProcedures")
         << "a typed connection string is not remembered";
 }
