@@ -206,6 +206,7 @@ void CMainFrame::CreateStatusBar()
     // before it would reach the indicators.
     m_pProcedurePane = new FittedLabel(m_wndStatusBar);
     m_pProcedurePane->setObjectName(QString::number(ID_INDICATOR_PROCEDURE));
+    m_pProcedurePane->setTextFormat(Qt::PlainText); // it shows the procedure's name
     m_wndStatusBar->addPermanentWidget(m_pProcedurePane);
     QLabel* caps = MakeIndicator(m_wndStatusBar, "CAP");
     QLabel* num = MakeIndicator(m_wndStatusBar, "NUM");

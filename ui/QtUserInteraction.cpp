@@ -22,6 +22,9 @@ QMessageBox::Icon ToQtIcon(MessageIcon icon)
 }
 } // namespace
 
+// Every box shows its text as plain text: names, file paths and driver
+// messages may hold "<" and "&", which a guessed rich text would swallow.
+
 QWidget* QtUserInteraction::Owner() const
 {
     if (QWidget* modal = QApplication::activeModalWidget())
@@ -35,6 +38,7 @@ bool QtUserInteraction::AskYesNo(const std::string& text)
 {
     QMessageBox box(QMessageBox::NoIcon, QString::fromLatin1(kApplicationTitle),
                     QString::fromStdString(text), QMessageBox::Yes | QMessageBox::No, Owner());
+    box.setTextFormat(Qt::PlainText);
     box.setDefaultButton(QMessageBox::Yes);
     CursorScope arrow(Qt::ArrowCursor); // the box waits for the user
     return box.exec() == QMessageBox::Yes;
@@ -44,6 +48,7 @@ void QtUserInteraction::ShowMessage(const std::string& text, MessageIcon icon)
 {
     QMessageBox box(ToQtIcon(icon), QString::fromLatin1(kApplicationTitle),
                     QString::fromStdString(text), QMessageBox::Ok, Owner());
+    box.setTextFormat(Qt::PlainText);
     CursorScope arrow(Qt::ArrowCursor); // the box waits for the user
     box.exec();
 }

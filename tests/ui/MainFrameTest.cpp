@@ -131,6 +131,7 @@ TEST(MainFrameLayout, DisconnectedRulesAndTheInitialStatusPane)
 
     const QLabel* pane = w.frame->ProcedurePane();
     EXPECT_EQ(pane->text(), QString::fromLatin1(kInitialStatusText));
+    EXPECT_EQ(pane->textFormat(), Qt::PlainText) << "it shows names from the driver";
     EXPECT_EQ(pane->width(), pane->fontMetrics().horizontalAdvance(pane->text()));
     const auto* ready = w.frame->statusBar()->findChild<QLabel*>(QStringLiteral("messagePane"));
     ASSERT_TRUE(ready);
