@@ -32,6 +32,11 @@ std::string QtSettingsStore::ReadString(const std::string& section, const std::s
     const QVariant value = m_settings->value(Path(section, key));
     if (!value.isValid())
         return defaultValue;
+    // An unquoted value with commas, as a person may type it into the file
+    // (WindowPos=0,1,...), reads as a list of its parts; it is the text of
+    // those parts joined by the commas again.
+    if (value.typeId() == QMetaType::QStringList)
+        return value.toStringList().join(QLatin1Char(',')).toStdString();
     return value.toString().toStdString();
 }
 

@@ -7,10 +7,13 @@
 #include <QScreen>
 #include <QWidget>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
 constexpr const char* kPlacementFormat = "%u,%u,%d,%d,%d,%d,%d,%d,%d,%d";
+// Read wider than they are stored, so that any number can be clamped.
+constexpr const char* kPlacementReadFormat = "%u,%u,%lld,%lld,%lld,%lld,%lld,%lld,%lld,%lld";
 constexpr int kMinimumVisible = 100; // pixels of the window that must stay on a screen
 
 QRect AvailableArea(const QRect& near)
@@ -47,6 +50,13 @@ QRect OnScreen(const QRect& wanted)
         rect.moveCenter(area.center());
     return rect;
 }
+static_assert(kScreenCoordinateLimit == QWIDGETSIZE_MAX);
+
+int ClampScreenCoordinate(long long value)
+{
+    return static_cast<int>(std::clamp(value, -static_cast<long long>(kScreenCoordinateLimit),
+                                       static_cast<long long>(kScreenCoordinateLimit)));
+}
 } // namespace
 
 std::string FormatWindowPlacement(const WindowPlacement& p)
@@ -62,11 +72,15 @@ std::optional<WindowPlacement> ParseWindowPlacement(const std::string& text)
     if (text.empty())
         return std::nullopt;
     WindowPlacement p;
-    const int converted =
-        std::sscanf(text.c_str(), kPlacementFormat, &p.flags, &p.showCmd, &p.minX, &p.minY, &p.maxX,
-                    &p.maxY, &p.left, &p.top, &p.right, &p.bottom);
+    long long c[8] = {};
+    const int converted = std::sscanf(text.c_str(), kPlacementReadFormat, &p.flags, &p.showCmd,
+                                      &c[0], &c[1], &c[2], &c[3], &c[4], &c[5], &c[6], &c[7]);
     if (converted < 10)
         return std::nullopt;
+    int* const coordinates[8] = {&p.minX, &p.minY, &p.maxX, &p.maxY,
+                                 &p.left, &p.top,  &p.right, &p.bottom};
+    for (int i = 0; i < 8; ++i)
+        *coordinates[i] = ClampScreenCoordinate(c[i]);
     p.length = sizeof(WindowPlacement);
     return p;
 }

@@ -32,10 +32,17 @@ struct WindowPlacement {
     int left = 0, top = 0, right = 0, bottom = 0;
 };
 
+// The largest coordinate a stored placement keeps, either way from 0: Qt's
+// largest widget size, far beyond any screen. Coordinates read from the
+// settings are clamped to it before anything is computed from them, so that
+// sums and differences of two of them cannot overflow.
+inline constexpr int kScreenCoordinateLimit = 16777215;
+
 // The ten numbers of the record, in the stored format.
 std::string FormatWindowPlacement(const WindowPlacement& placement);
 // Reads the ten numbers; fewer than ten (or an empty text) fails. Text after
-// the tenth number is ignored.
+// the tenth number is ignored. The eight coordinates are clamped to
+// kScreenCoordinateLimit.
 std::optional<WindowPlacement> ParseWindowPlacement(const std::string& text);
 
 // "Settings", "WindowPos".

@@ -51,6 +51,31 @@ TEST(QtSettingsStore, StoresUnderTheSettingsGroupOfAnIniFile)
     std::remove(path.c_str());
 }
 
+TEST(QtSettingsStore, WindowPosReadsTheSameQuotedAsWrittenAndUnquotedAsTyped)
+{
+    const std::string expected = "0,1,-1,-1,-1,-1,40,30,740,530";
+    const std::string path = TempIni("windowpos");
+    {
+        QtSettingsStore store(path);
+        settings::Write(store, settings::WindowPos, expected);
+    }
+    std::stringstream written;
+    written << std::ifstream(path).rdbuf();
+    EXPECT_NE(written.str().find("WindowPos=\"" + expected + "\""), std::string::npos)
+        << written.str();
+
+    for (const char* typed : {"WindowPos=0,1,-1,-1,-1,-1,40,30,740,530",
+                              "WindowPos = 0, 1, -1, -1, -1, -1, 40, 30, 740, 530"}) {
+        std::ofstream(path) << "[Settings]\n" << typed << "\n";
+        QtSettingsStore store(path);
+        EXPECT_EQ(settings::Read(store, settings::WindowPos), expected) << typed;
+    }
+    QtSettingsStore store(path);
+    settings::Write(store, settings::WindowPos, expected);
+    EXPECT_EQ(settings::Read(store, settings::WindowPos), expected);
+    std::remove(path.c_str());
+}
+
 TEST(QtSettingsStore, UserFileIsQuorvaneIniOfBrindlecote)
 {
     QtSettingsStore store;

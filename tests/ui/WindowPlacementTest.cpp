@@ -39,6 +39,36 @@ TEST(WindowPlacementText, ParsesTenNumbersAndRejectsFewer)
         EXPECT_FALSE(ParseWindowPlacement(malformed)) << malformed;
 }
 
+TEST(WindowPlacementText, CoordinatesAreClampedToWhatAScreenCanHave)
+{
+    const int limit = kScreenCoordinateLimit;
+    const struct {
+        const char* text;
+        int left, top, right, bottom;
+    } cases[] = {
+        {"0,1,-1,-1,-1,-1,-2147483648,-2147483648,2147483647,2147483647", -limit, -limit, limit,
+         limit},
+        {"0,1,-1,-1,-1,-1,2147483647,2147483647,-2147483648,-2147483648", limit, limit, -limit,
+         -limit},
+        {"0,1,-1,-1,-1,-1,99999999999999999999,-99999999999,16777216,-16777216", limit, -limit,
+         limit, -limit},
+        {"0,1,-1,-1,-1,-1,-16777215,16777215,40,30", -limit, limit, 40, 30},
+    };
+    for (const auto& c : cases) {
+        const std::optional<WindowPlacement> p = ParseWindowPlacement(c.text);
+        ASSERT_TRUE(p) << c.text;
+        EXPECT_EQ(p->minX, -1) << c.text;
+        EXPECT_EQ(p->left, c.left) << c.text;
+        EXPECT_EQ(p->top, c.top) << c.text;
+        EXPECT_EQ(p->right, c.right) << c.text;
+        EXPECT_EQ(p->bottom, c.bottom) << c.text;
+    }
+    const std::optional<WindowPlacement> far =
+        ParseWindowPlacement("0,1,-2147483648,2147483647,-2147483648,2147483647,0,0,10,10");
+    ASSERT_TRUE(far);
+    EXPECT_EQ(FormatWindowPlacement(*far), "0,1,-16777215,16777215,-16777215,16777215,0,0,10,10");
+}
+
 class PlacementOfFrame : public ::testing::Test {
 protected:
     QRect ScreenArea() const { return QGuiApplication::primaryScreen()->availableGeometry(); }
@@ -90,6 +120,30 @@ TEST_F(PlacementOfFrame, NormalWindowRoundTripsAndOffScreenRectangleComesBack)
     w.frame->RestoreWindowPlacement(kShowNormal);
     EXPECT_TRUE(w.frame->isVisible());
     EXPECT_FALSE(w.frame->isMinimized());
+}
+
+TEST_F(PlacementOfFrame, ExtremeCoordinatesStillGiveAVisibleWindowOnTheScreen)
+{
+    // Each show state takes its own road through the placement; none may
+    // compute with an unclamped stored number.
+    for (const char* stored :
+         {"0,1,-2147483648,-2147483648,2147483647,2147483647,-2147483648,-2147483648,2147483647,"
+          "2147483647",
+          "0,1,-1,-1,-1,-1,2147483647,2147483647,-2147483648,-2147483648",
+          "2,3,-1,-1,-1,-1,-2147483648,0,2147483647,600",
+          "2,2,-1,-1,-1,-1,2147483000,2147483000,2147483647,2147483647",
+          "0,1,-1,-1,-1,-1,-2147483648,-2147483648,-2147483000,-2147483000"}) {
+        WindowFixture w;
+        settings::Write(w.settings, settings::WindowPos, stored);
+        w.frame->RestoreWindowPlacement(kShowNormal);
+        EXPECT_TRUE(w.frame->isVisible()) << stored;
+        const QRect normal = w.frame->isMaximized() || w.frame->isMinimized()
+                                 ? w.frame->normalGeometry()
+                                 : w.frame->geometry();
+        EXPECT_TRUE(normal.isValid()) << stored;
+        EXPECT_TRUE(ScreenArea().intersects(normal)) << stored;
+        w.frame->close(); // saving reads the geometry back
+    }
 }
 
 TEST_F(PlacementOfFrame, ClosingWhileMinimizedKeepsTheSavedValue)
