@@ -6,7 +6,10 @@
 //   - the functions listed in the key "HideFunctions" (ODBC function numbers,
 //     separated by commas) are reported as unavailable by SQLGetFunctions;
 //   - the key "TxnCapable", when given, is the answer to SQL_TXN_CAPABLE
-//     (0 is SQL_TC_NONE: a data source that cannot undo anything).
+//     (0 is SQL_TC_NONE: a data source that cannot undo anything);
+//   - the text of the key "ProcedureNameSuffix" (e.g. ";1") is appended to
+//     every PROCEDURE_NAME that SQLProcedures returns into a bound character
+//     column, as SQL Server reports a procedure with its group number.
 // With the key "BindLog" naming a file, each SQLBindParameter call on the
 // connection's statements appends one line to that file: parameter number,
 // parameter type, C type, SQL type and buffer length.
@@ -42,10 +45,30 @@ struct ConnectionLabel {
     std::set<int> hidden;
     std::string txnCapable; // empty: the real driver answers
     std::string bindLog;
+    std::string procedureNameSuffix;
+};
+
+// A character column bound by SQLBindCol.
+struct BoundText {
+    char* buffer = nullptr;
+    SQLLEN bufferLength = 0;
+    SQLLEN* indicator = nullptr;
+};
+
+// What the driver keeps of a statement: its connection and bind log, its
+// bound PROCEDURE_NAME column, and the suffix while an SQLProcedures result
+// is open on it.
+struct StatementState {
+    SQLHDBC hdbc = nullptr;
+    std::string bindLog; // the connection's, if it names one
+    BoundText procedureName;
+    std::string suffix;
 };
 
 std::mutex g_mutex;
 std::map<SQLHDBC, ConnectionLabel> g_labels;
+std::map<SQLHSTMT, StatementState> g_statements;
+constexpr SQLUSMALLINT kProcedureNameColumn = 3;
 
 void* RealDriver()
 {
@@ -118,6 +141,7 @@ void Remember(SQLHDBC hdbc, const std::string& dsn, const std::string& connectSt
     label.dbmsName = Lookup(dsn, connectString, "DbmsName");
     label.txnCapable = Lookup(dsn, connectString, "TxnCapable");
     label.bindLog = Lookup(dsn, connectString, "BindLog");
+    label.procedureNameSuffix = Lookup(dsn, connectString, "ProcedureNameSuffix");
     std::string hidden = Lookup(dsn, connectString, "HideFunctions");
     for (char* p = hidden.data(); *p;) {
         char* end = nullptr;
@@ -149,6 +173,73 @@ void Forget(SQLHDBC hdbc)
     g_labels.erase(hdbc);
 }
 
+void NoteStatement(SQLHDBC hdbc, SQLHSTMT stmt)
+{
+    std::lock_guard<std::mutex> lock(g_mutex);
+    StatementState state;
+    state.hdbc = hdbc;
+    auto label = g_labels.find(hdbc);
+    if (label != g_labels.end())
+        state.bindLog = label->second.bindLog;
+    g_statements[stmt] = state;
+}
+
+void ForgetStatement(SQLHSTMT stmt)
+{
+    std::lock_guard<std::mutex> lock(g_mutex);
+    g_statements.erase(stmt);
+}
+
+// Sets (after SQLProcedures) or clears (after any other statement or a
+// closed cursor) the suffix of the statement's open result.
+void SetResultSuffix(SQLHSTMT stmt, bool procedures)
+{
+    std::lock_guard<std::mutex> lock(g_mutex);
+    auto it = g_statements.find(stmt);
+    if (it == g_statements.end())
+        return;
+    it->second.suffix.clear();
+    if (!procedures)
+        return;
+    auto label = g_labels.find(it->second.hdbc);
+    if (label != g_labels.end())
+        it->second.suffix = label->second.procedureNameSuffix;
+}
+
+void NoteBinding(SQLHSTMT stmt, SQLUSMALLINT column, SQLSMALLINT type, SQLPOINTER value,
+                 SQLLEN bufferLength, SQLLEN* indicator)
+{
+    if (column != kProcedureNameColumn)
+        return;
+    std::lock_guard<std::mutex> lock(g_mutex);
+    auto it = g_statements.find(stmt);
+    if (it == g_statements.end())
+        return;
+    it->second.procedureName = type == SQL_C_CHAR && value
+                                   ? BoundText{static_cast<char*>(value), bufferLength, indicator}
+                                   : BoundText{};
+}
+
+// After a fetched row: appends the suffix to the bound procedure name when
+// it fits in the buffer.
+void AppendSuffix(SQLHSTMT stmt)
+{
+    std::lock_guard<std::mutex> lock(g_mutex);
+    auto it = g_statements.find(stmt);
+    if (it == g_statements.end() || it->second.suffix.empty())
+        return;
+    const BoundText& bound = it->second.procedureName;
+    if (!bound.buffer || (bound.indicator && *bound.indicator == SQL_NULL_DATA))
+        return;
+    const std::string& suffix = it->second.suffix;
+    const size_t length = strnlen(bound.buffer, static_cast<size_t>(bound.bufferLength));
+    if (length + suffix.size() + 1 > static_cast<size_t>(bound.bufferLength))
+        return;
+    std::memcpy(bound.buffer + length, suffix.c_str(), suffix.size() + 1);
+    if (bound.indicator)
+        *bound.indicator = static_cast<SQLLEN>(length + suffix.size());
+}
+
 std::string Text(SQLCHAR* s, SQLSMALLINT length)
 {
     if (!s)
@@ -157,32 +248,14 @@ std::string Text(SQLCHAR* s, SQLSMALLINT length)
     return length == SQL_NTS ? std::string(c) : std::string(c, static_cast<size_t>(length));
 }
 
-// The bind log of each statement whose connection names one.
-std::map<SQLHSTMT, std::string> g_bindLogs;
-
-void RememberBindLog(SQLHDBC hdbc, SQLHSTMT stmt)
-{
-    ConnectionLabel label;
-    if (!FindLabel(hdbc, label) || label.bindLog.empty())
-        return;
-    std::lock_guard<std::mutex> lock(g_mutex);
-    g_bindLogs[stmt] = label.bindLog;
-}
-
-void ForgetBindLog(SQLHSTMT stmt)
-{
-    std::lock_guard<std::mutex> lock(g_mutex);
-    g_bindLogs.erase(stmt);
-}
-
 void LogBinding(SQLHSTMT stmt, SQLUSMALLINT number, SQLSMALLINT ioType, SQLSMALLINT cType,
                 SQLSMALLINT sqlType, SQLLEN bufferLength)
 {
     std::lock_guard<std::mutex> lock(g_mutex);
-    auto it = g_bindLogs.find(stmt);
-    if (it == g_bindLogs.end())
+    auto it = g_statements.find(stmt);
+    if (it == g_statements.end() || it->second.bindLog.empty())
         return;
-    if (std::FILE* log = std::fopen(it->second.c_str(), "a")) {
+    if (std::FILE* log = std::fopen(it->second.bindLog.c_str(), "a")) {
         std::fprintf(log, "%u %d %d %d %ld\n", number, ioType, cType, sqlType,
                      static_cast<long>(bufferLength));
         std::fclose(log);
@@ -210,7 +283,7 @@ DRIVER_EXPORT SQLRETURN SQLAllocHandle(SQLSMALLINT type, SQLHANDLE input, SQLHAN
     static auto fn = Real<decltype(&SQLAllocHandle)>("SQLAllocHandle");
     SQLRETURN rc = fn ? fn(type, input, output) : SQL_ERROR;
     if (type == SQL_HANDLE_STMT && SQL_SUCCEEDED(rc) && output)
-        RememberBindLog(input, *output);
+        NoteStatement(input, *output);
     return rc;
 }
 
@@ -219,7 +292,7 @@ DRIVER_EXPORT SQLRETURN SQLFreeHandle(SQLSMALLINT type, SQLHANDLE handle)
     if (type == SQL_HANDLE_DBC)
         Forget(handle);
     if (type == SQL_HANDLE_STMT)
-        ForgetBindLog(handle);
+        ForgetStatement(handle);
     FORWARD(SQLFreeHandle, type, handle);
 }
 
@@ -312,7 +385,11 @@ DRIVER_EXPORT SQLRETURN SQLProcedures(SQLHSTMT stmt, SQLCHAR* catalog, SQLSMALLI
                                SQLCHAR* schema, SQLSMALLINT schemaLength, SQLCHAR* proc,
                                SQLSMALLINT procLength)
 {
-    FORWARD(SQLProcedures, stmt, catalog, catalogLength, schema, schemaLength, proc, procLength);
+    static auto fn = Real<decltype(&SQLProcedures)>("SQLProcedures");
+    SQLRETURN rc = fn ? fn(stmt, catalog, catalogLength, schema, schemaLength, proc, procLength)
+                      : SQL_ERROR;
+    SetResultSuffix(stmt, SQL_SUCCEEDED(rc));
+    return rc;
 }
 
 DRIVER_EXPORT SQLRETURN SQLProcedureColumns(SQLHSTMT stmt, SQLCHAR* catalog, SQLSMALLINT catalogLength,
@@ -320,6 +397,7 @@ DRIVER_EXPORT SQLRETURN SQLProcedureColumns(SQLHSTMT stmt, SQLCHAR* catalog, SQL
                                      SQLSMALLINT procLength, SQLCHAR* column,
                                      SQLSMALLINT columnLength)
 {
+    SetResultSuffix(stmt, false);
     FORWARD(SQLProcedureColumns, stmt, catalog, catalogLength, schema, schemaLength, proc,
             procLength, column, columnLength);
 }
@@ -336,6 +414,7 @@ DRIVER_EXPORT SQLRETURN SQLBindParameter(SQLHSTMT stmt, SQLUSMALLINT number, SQL
 
 DRIVER_EXPORT SQLRETURN SQLExecDirect(SQLHSTMT stmt, SQLCHAR* text, SQLINTEGER length)
 {
+    SetResultSuffix(stmt, false);
     FORWARD(SQLExecDirect, stmt, text, length);
 }
 
@@ -355,7 +434,11 @@ DRIVER_EXPORT SQLRETURN SQLDescribeCol(SQLHSTMT stmt, SQLUSMALLINT column, SQLCH
 
 DRIVER_EXPORT SQLRETURN SQLFetch(SQLHSTMT stmt)
 {
-    FORWARD(SQLFetch, stmt);
+    static auto fn = Real<decltype(&SQLFetch)>("SQLFetch");
+    SQLRETURN rc = fn ? fn(stmt) : SQL_ERROR;
+    if (SQL_SUCCEEDED(rc))
+        AppendSuffix(stmt);
+    return rc;
 }
 
 DRIVER_EXPORT SQLRETURN SQLGetData(SQLHSTMT stmt, SQLUSMALLINT column, SQLSMALLINT type,
@@ -367,6 +450,7 @@ DRIVER_EXPORT SQLRETURN SQLGetData(SQLHSTMT stmt, SQLUSMALLINT column, SQLSMALLI
 DRIVER_EXPORT SQLRETURN SQLBindCol(SQLHSTMT stmt, SQLUSMALLINT column, SQLSMALLINT type,
                             SQLPOINTER value, SQLLEN bufferLength, SQLLEN* indicator)
 {
+    NoteBinding(stmt, column, type, value, bufferLength, indicator);
     FORWARD(SQLBindCol, stmt, column, type, value, bufferLength, indicator);
 }
 
@@ -397,12 +481,17 @@ DRIVER_EXPORT SQLRETURN SQLGetConnectAttr(SQLHDBC hdbc, SQLINTEGER attr, SQLPOIN
 DRIVER_EXPORT SQLRETURN SQLFreeStmt(SQLHSTMT stmt, SQLUSMALLINT option)
 {
     if (option == SQL_DROP)
-        ForgetBindLog(stmt);
+        ForgetStatement(stmt);
+    if (option == SQL_CLOSE)
+        SetResultSuffix(stmt, false);
+    if (option == SQL_UNBIND)
+        NoteBinding(stmt, kProcedureNameColumn, 0, nullptr, 0, nullptr);
     FORWARD(SQLFreeStmt, stmt, option);
 }
 
 DRIVER_EXPORT SQLRETURN SQLCloseCursor(SQLHSTMT stmt)
 {
+    SetResultSuffix(stmt, false);
     FORWARD(SQLCloseCursor, stmt);
 }
 
@@ -424,10 +513,18 @@ DRIVER_EXPORT SQLRETURN SQLRowCount(SQLHSTMT stmt, SQLLEN* count)
 DRIVER_EXPORT SQLRETURN SQLExtendedFetch(SQLHSTMT stmt, SQLUSMALLINT orientation, SQLLEN offset,
                                   SQLULEN* rowCount, SQLUSMALLINT* rowStatus)
 {
-    FORWARD(SQLExtendedFetch, stmt, orientation, offset, rowCount, rowStatus);
+    static auto fn = Real<decltype(&SQLExtendedFetch)>("SQLExtendedFetch");
+    SQLRETURN rc = fn ? fn(stmt, orientation, offset, rowCount, rowStatus) : SQL_ERROR;
+    if (SQL_SUCCEEDED(rc))
+        AppendSuffix(stmt); // the first row of the rowset; Quorvane fetches one at a time
+    return rc;
 }
 
 DRIVER_EXPORT SQLRETURN SQLFetchScroll(SQLHSTMT stmt, SQLSMALLINT orientation, SQLLEN offset)
 {
-    FORWARD(SQLFetchScroll, stmt, orientation, offset);
+    static auto fn = Real<decltype(&SQLFetchScroll)>("SQLFetchScroll");
+    SQLRETURN rc = fn ? fn(stmt, orientation, offset) : SQL_ERROR;
+    if (SQL_SUCCEEDED(rc))
+        AppendSuffix(stmt); // as SQLExtendedFetch
+    return rc;
 }

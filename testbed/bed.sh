@@ -90,7 +90,7 @@ Driver=/usr/lib/x86_64-linux-gnu/odbc/libmaodbc.so
 Description=MariaDB relabelled for the Quorvane tests
 Driver=$driver
 INI
-    dsn() { # name driver dbmsName database hide [extra]
+    dsn() { # name driver dbmsName database hide [extra...]
         echo "[$1]"
         echo "Description=Quorvane test bed: $1"
         echo "Driver=$2"
@@ -99,7 +99,9 @@ INI
         echo "SOCKET=$sock"
         echo "DATABASE=$4"
         echo "USER=$db_user"
-        [ -n "${6:-}" ] && echo "$6"
+        shift 5
+        local line
+        for line in "$@"; do echo "$line"; done
         echo
     }
     local mssql="INITSTMT=SET SESSION sql_mode='MSSQL'"
@@ -116,6 +118,8 @@ INI
         dsn QuorvaneTrial QuorvaneRelabel "Microsoft SQL Server" quorvane_trial "" "$mssql"
         dsn QuorvaneNoUndo QuorvaneRelabel "Microsoft SQL Server" quorvane_trial "" "$mssql
 TxnCapable=0"
+        dsn QuorvaneOddNames QuorvaneRelabel "Microsoft SQL Server" quorvane_odd "" "$mssql" \
+            "ProcedureNameSuffix=;1"
     } > "$dir/odbc.ini"
     cat > "$dir/env.sh" <<ENV
 # Source this to use the test bed of $dir.
@@ -164,6 +168,7 @@ start() {
     port=$(launch "$dir")
     local client=(mariadb --no-defaults --socket="$dir/mariadb.sock" -u"$db_user")
     "${client[@]}" < "$here/sample.sql"
+    "${client[@]}" < "$here/odd_names.sql"
     if [ "$bench" = 1 ]; then
         bench_sql | "${client[@]}"
     fi
