@@ -1,6 +1,7 @@
 // Procedures with odd names on the SQL Server-kind bed (testbed/odd_names.sql,
 // data source QuorvaneOddNames, which reports each name with ";1"): each is
-// listed, described, executed where the server can run it, and generated.
+// listed, described, executed where the server can run it, and generated,
+// and every generated pair compiles against the stand-in recordset header.
 
 #include "CStoredProcedures.h"
 #include "ClassWriters.h"
@@ -32,6 +33,7 @@ struct OddProcedure {
     bool runs;                              // the bed's server can run the call text
     std::vector<std::string> resultColumns; // when it runs
     std::string callText;                   // the trial execution's and GetDefaultSQL's call
+    std::string literal = {};               // the call inside _T(""), when it differs
 };
 
 // Each with one character a plain name cannot hold, and the cases whose
@@ -47,10 +49,12 @@ const std::vector<OddProcedure>& OddProcedures()
         {"odd]bracket", {"p]1"}, true, {"col]1"}, "{CALL [odd]]bracket] (?)}"},
         {"odd}brace", {"p}1"}, true, {"col}1"}, "{CALL [odd}brace] (?)}"},
         {"odd'quote", {"p'1"}, true, {"col'1"}, "{CALL [odd'quote] (?)}"},
-        {"odd\"dquote", {"p\"1"}, true, {"col\"1"}, "{CALL [odd\"dquote] (?)}"},
+        {"odd\"dquote", {"p\"1"}, true, {"col\"1"}, "{CALL [odd\"dquote] (?)}",
+         "{CALL [odd\\\"dquote] (?)}"},
         {"odd;semi", {"p;1"}, false, {}, "{CALL [odd;semi] (?)}"},
         {"odd%percent", {"p%1"}, true, {"col%1"}, "{CALL [odd%percent] (?)}"},
-        {"odd\\backslash", {"p\\1"}, true, {"col\\1"}, "{CALL [odd\\backslash] (?)}"},
+        {"odd\\backslash", {"p\\1"}, true, {"col\\1"}, "{CALL [odd\\backslash] (?)}",
+         "{CALL [odd\\\\backslash] (?)}"},
         {"odd?question", {"p?1"}, true, {"col?1"}, "{CALL [odd?question] (?)}"},
         {"odd.dot", {"p.1"}, false, {}, "{CALL odd.dot (?)}"},
         {"odd_caf\xc3\xa9", {"prix_\xc3\xa9"}, true, {"r\xc3\xa9sum\xc3\xa9"},
@@ -123,11 +127,26 @@ TEST_F(OddNames, CatalogReportsGroupNumbersAndTheListCutsOnlyThem)
     EXPECT_TRUE(user.messages.empty());
 }
 
-TEST_F(OddNames, EachIsDescribedExecutedWhereTheServerCanAndGenerated)
+// Runs the compile check on the implementation files (each with its
+// header); empty when they compile, else what the compiler said.
+std::string CompileErrors(const std::vector<std::string>& implementations,
+                          const std::string& folder)
+{
+    std::string command = "'" QUORVANE_COMPILE_GENERATED "'";
+    for (const std::string& file : implementations)
+        command += " '" + file + "'";
+    const std::string output = folder + "/compile.txt";
+    if (std::system((command + " >'" + output + "' 2>&1").c_str()) == 0)
+        return {};
+    return "the compile check failed:\n" + ReadFile(output);
+}
+
+TEST_F(OddNames, EachIsDescribedExecutedWhereTheServerCanAndGeneratedAndCompiles)
 {
     char pattern[] = "/tmp/quorvane-odd-XXXXXX";
     ASSERT_NE(mkdtemp(pattern), nullptr);
     const std::string folder = pattern;
+    std::vector<std::string> implementations;
     int index = 0;
     for (const OddProcedure& p : OddProcedures()) {
         SCOPED_TRACE(p.name);
@@ -157,9 +176,13 @@ TEST_F(OddNames, EachIsDescribedExecutedWhereTheServerCanAndGenerated)
         WriterContext context{table, p.name, user, "1A2B3C4D-5E6F-7A8B-9C0D-1E2F3A4B5C6D"};
         EXPECT_TRUE(WriteImplementationFile(request, context).written);
         EXPECT_TRUE(WriteHeaderFile(request, context).written);
-        const std::string implementation = ReadFile(folder + "/" + request.FileName);
-        EXPECT_NE(implementation.find("GetDefaultSQL"), std::string::npos);
+        implementations.push_back(folder + "/" + request.FileName);
+        const std::string literal = p.literal.empty() ? p.callText : p.literal;
+        EXPECT_NE(ReadFile(implementations.back()).find("return _T(\"" + literal + "\");"),
+                  std::string::npos)
+            << literal;
     }
+    EXPECT_EQ(CompileErrors(implementations, folder), "");
     std::system(("rm -rf '" + folder + "'").c_str());
 }
 
