@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -17,6 +18,14 @@ namespace {
 constexpr const char* kSpecialCharacters = "[]{}(),;?*=!@";
 
 enum SourceColumn { kSourceName = 0, kSourceDriver = 1, kSourceKind = 2 };
+
+// The text with a word joiner after each slash of its file paths, so a
+// path is never broken across lines (Qt would break "/etc/odbc.ini" after
+// its first slash). The label is not selectable, so no joiner is copied.
+QString KeepPathsWhole(QString text)
+{
+    return text.replace(QRegularExpression(QStringLiteral("/(?=\\S)")), QStringLiteral("/\u2060"));
+}
 
 void Wipe(QLineEdit* box)
 {
@@ -77,11 +86,10 @@ CConnectionDlg::CConnectionDlg(const std::vector<DataSourceInfo>& sources,
     m_pSources->header()->setStretchLastSection(false);
     m_pSources->header()->setSectionResizeMode(kSourceKind, QHeaderView::ResizeToContents);
     layout->addWidget(m_pSources, 1);
-    m_pNoSourceHint = new QLabel(NoDataSourceText(), this);
+    m_pNoSourceHint = new QLabel(KeepPathsWhole(NoDataSourceText()), this);
     m_pNoSourceHint->setObjectName(QStringLiteral("noDataSourceHint"));
     m_pNoSourceHint->setTextFormat(Qt::PlainText);
     m_pNoSourceHint->setWordWrap(true);
-    m_pNoSourceHint->setTextInteractionFlags(Qt::TextSelectableByMouse);
     m_pNoSourceHint->setVisible(sources.empty());
     layout->addWidget(m_pNoSourceHint);
 

@@ -98,9 +98,13 @@ TEST(ConnectionDialog, WithoutDataSourcesItSaysHowToAddOne)
     CConnectionDlg empty({}, "");
     ASSERT_NE(empty.NoDataSourceHint(), nullptr);
     EXPECT_TRUE(empty.NoDataSourceHint()->isVisibleTo(&empty));
-    const QString text = empty.NoDataSourceHint()->text();
+    const QString text = CConnectionDlg::NoDataSourceText();
     for (const char* part : {"odbc.ini", "\"Real SQL Server or Sybase servers\"", kQuorvaneDocDir})
         EXPECT_TRUE(text.contains(QString::fromUtf8(part))) << part << " in " << text.toStdString();
+    // Shown with its paths kept whole on one line: no break after a slash.
+    const QString shown = empty.NoDataSourceHint()->text();
+    EXPECT_EQ(QString(shown).remove(QChar(0x2060)), text);
+    EXPECT_TRUE(shown.contains(QStringLiteral("/\u2060etc/\u2060odbc.ini")));
 
     CConnectionDlg some({{"Orders", "FreeTDS", false}}, "");
     EXPECT_FALSE(some.NoDataSourceHint()->isVisibleTo(&some));
