@@ -5,6 +5,8 @@ set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME quorvane)
 set(CPACK_PACKAGE_VENDOR Brindlecote)
 set(CPACK_PACKAGE_CONTACT "Brindlecote <quorvane@brindlecote.example>")
+# The package installs where the programs were built to look (the README's
+# folder is compiled in): scripts/package.sh builds for /usr.
 set(CPACK_PACKAGING_INSTALL_PREFIX ${CMAKE_INSTALL_PREFIX})
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
