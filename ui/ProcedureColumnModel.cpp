@@ -1,5 +1,7 @@
 #include "ProcedureColumnModel.h"
 
+#include <QTextDocument>
+
 ProcedureColumnModel::ProcedureColumnModel(ProcedureColumnTable& table, QObject* parent)
     : QAbstractTableModel(parent), m_table(table)
 {
@@ -35,8 +37,12 @@ QVariant ProcedureColumnModel::data(const QModelIndex& index, int role) const
 {
     if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
         return {};
-    if (role == Qt::DisplayRole || role == Qt::ToolTipRole)
-        return m_display[static_cast<size_t>(index.row())][static_cast<size_t>(index.column())];
+    const QString& text =
+        m_display[static_cast<size_t>(index.row())][static_cast<size_t>(index.column())];
+    if (role == Qt::DisplayRole)
+        return text;
+    if (role == Qt::ToolTipRole) // a tool tip guesses rich text; a name is plain
+        return Qt::convertFromPlainText(text);
     return {};
 }
 

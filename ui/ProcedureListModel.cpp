@@ -1,5 +1,7 @@
 #include "ProcedureListModel.h"
 
+#include <QTextDocument>
+
 #include <algorithm>
 #include <numeric>
 
@@ -45,8 +47,11 @@ QVariant ProcedureListModel::data(const QModelIndex& index, int role) const
 {
     if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
         return {};
-    if (role == Qt::DisplayRole || role == Qt::ToolTipRole)
-        return m_items[static_cast<size_t>(index.row())].display;
+    const QString& text = m_items[static_cast<size_t>(index.row())].display;
+    if (role == Qt::DisplayRole)
+        return text;
+    if (role == Qt::ToolTipRole) // a tool tip guesses rich text; a name is plain
+        return Qt::convertFromPlainText(text);
     return {};
 }
 

@@ -11,6 +11,8 @@
 #include <QLineEdit>
 #include <QTest>
 
+#include <QTextDocument>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -39,6 +41,29 @@ TEST(ProcedureListModel, StaysConsistentThroughInsertResetAndSort)
     model.SetItems({"x", "y"});
     model.DeleteAllItems();
     EXPECT_EQ(model.rowCount(), 0);
+}
+
+TEST(ProcedureModels, ToolTipsShowNamesAsTheyAre)
+{
+    // A tool tip reads its text as rich text when it looks like markup; each
+    // model hands out its text so that what is shown is the name itself.
+    const std::string names[] = {"<b>bold</b>", "a & b", "x<y", "plain", "odd]name"};
+    const auto shown = [](const QVariant& tip) {
+        QTextDocument document;
+        document.setHtml(tip.toString());
+        return document.toPlainText().toStdString();
+    };
+    ProcedureListModel list;
+    ProcedureColumnTable table;
+    ProcedureColumnModel columns(table);
+    for (const std::string& name : names) {
+        list.SetItems({name});
+        EXPECT_EQ(shown(list.data(list.index(0, 0), Qt::ToolTipRole)), name);
+        EXPECT_EQ(list.data(list.index(0, 0), Qt::DisplayRole).toString().toStdString(), name);
+        table.RemoveAllRows();
+        table.AddRowFromText(name + "\tParam_Input\tSQL_INTEGER\tlong\t4\tNo\t", 0);
+        EXPECT_EQ(shown(columns.data(columns.index(0, kColumnName), Qt::ToolTipRole)), name);
+    }
 }
 
 TEST(ProcedureColumnModel, FollowsTheTableAndRemovingAllResetsCounters)
