@@ -22,5 +22,14 @@ struct GenerationRequest {
     int32_t RowCount = 0;
 };
 
+// The number of "?" markers in the call text: ParamCount - ReturnValueCount,
+// worked out in 64 bits (nothing when that is 0 or less).
+int64_t MarkerCount(const GenerationRequest& request);
+// The most markers a call text is written with: far above any procedure
+// (SQL Server allows 2,100 parameters); only the library API can ask for more.
+inline constexpr int64_t kMaxMarkerCount = 1000000;
+// Empty when the request's counts can be written; else why not, one line.
+std::string CountsProblem(const GenerationRequest& request);
+
 // Copies the six counters and the row count from the table.
 void CopyTableCounts(GenerationRequest& request, const ProcedureColumnTable& table);

@@ -6,8 +6,10 @@
 #include "OutputFile.h"
 #include "ProcedureCall.h"
 #include "ProcedureColumnTable.h"
+#include "UserInteraction.h"
 
 #include <iterator>
+#include <stdexcept>
 
 using namespace std::string_view_literals;
 
@@ -71,8 +73,13 @@ const char* InitialiserEnding(const std::string& cppType, const std::string& col
 std::string DefaultSqlCallText(const std::string& listedProcedureName, int32_t paramCount,
                                int32_t returnValueCount)
 {
-    std::string call = ProcedureCallText(
-        listedProcedureName, static_cast<long long>(paramCount) - returnValueCount);
+    GenerationRequest counts;
+    counts.ParamCount = paramCount;
+    counts.ReturnValueCount = returnValueCount;
+    const std::string problem = CountsProblem(counts);
+    if (!problem.empty())
+        throw std::length_error(problem);
+    std::string call = ProcedureCallText(listedProcedureName, MarkerCount(counts));
     if (returnValueCount != 0)
         call = "{? = " + call.substr(1);
     return call;
@@ -193,6 +200,12 @@ void WriteImplementationText(const GenerationRequest& request, const ProcedureCo
 
 WriteResult WriteImplementationFile(const GenerationRequest& request, WriterContext& context)
 {
+    // Refused before anything is created, as a failed open would be.
+    const std::string problem = CountsProblem(request);
+    if (!problem.empty()) {
+        context.user.ShowMessage(problem, MessageIcon::None);
+        return WriteResult();
+    }
     return WriteGeneratedFile(request, request.FileName, context.user, [&](TextSink& out) {
         WriteImplementationText(request, context.table, context.listedProcedureName, out);
     });

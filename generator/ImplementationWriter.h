@@ -11,7 +11,8 @@
 
 class ProcedureColumnTable;
 
-// The whole file's pieces, in order.
+// The whole file's pieces, in order (std::length_error for counts that
+// cannot be written).
 void WriteImplementationText(const GenerationRequest& request, const ProcedureColumnTable& table,
                              const std::string& listedProcedureName, TextSink& out);
 
@@ -46,5 +47,7 @@ void WriteDiagnostics(const GenerationRequest& request, TextSink& out);
 const char* InitialiserEnding(const std::string& cppType, const std::string& columnType);
 
 // The call escape GetDefaultSQL returns, such as "{? = CALL Orders_Get (?)}".
+// Throws std::length_error for counts that cannot be written (CountsProblem);
+// WriteImplementationFile refuses those with a message before it starts.
 std::string DefaultSqlCallText(const std::string& listedProcedureName, int32_t paramCount,
                                int32_t returnValueCount);

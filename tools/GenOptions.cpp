@@ -2,7 +2,12 @@
 
 #include "Guid.h"
 
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
 #include <functional>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -133,6 +138,22 @@ ParsedOptions ParseGenOptions(const std::vector<std::string>& args)
     parsed.error = CheckOptions(parsed.options, seen);
     parsed.ok = parsed.error.empty();
     return parsed;
+}
+
+std::string CheckSettingsFile(const std::string& path)
+{
+    if (path.empty())
+        return std::string();
+    struct stat st {};
+    if (stat(path.c_str(), &st) != 0)
+        return errno == ENOENT ? std::string() : "--settings: " + path + ": " + std::strerror(errno);
+    if (S_ISDIR(st.st_mode))
+        return "--settings: " + path + " is a folder, not a settings file";
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    if (fd < 0)
+        return "--settings: " + path + ": " + std::strerror(errno);
+    close(fd);
+    return std::string();
 }
 
 std::string UsageText()

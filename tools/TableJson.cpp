@@ -1,13 +1,18 @@
 #include "TableJson.h"
 
 #include "ProcedureColumnTable.h"
+#include "TableDocument.h"
 
 #include <nlohmann/json.hpp>
 
 #include <cerrno>
-#include <cstdio>
+#include <cstdint>
 #include <cstring>
+#include <fcntl.h>
 #include <limits>
+#include <new>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using Json = nlohmann::ordered_json;
 
@@ -16,53 +21,54 @@ namespace {
 // A count larger than this cannot come from a real procedure and would only
 // make the generated marker list absurdly long.
 constexpr int64_t kMaxCount = 1000000;
+// The largest table file read: far above the description of the widest
+// real procedure (a few hundred kilobytes).
+constexpr uint64_t kMaxTableBytes = uint64_t{64} << 20;
 
 struct BadTable {
     std::string what;
 };
 
-const char* TypeName(const Json& value)
+const char* TypeName(const DocumentValue& value)
 {
-    return value.type_name();
+    return value.type;
 }
 
-const Json& Field(const Json& object, const char* key, const std::string& where)
+const DocumentValue& Field(const DocumentValue& value, const char* key, const std::string& where)
 {
-    const auto found = object.find(key);
-    if (found == object.end())
+    if (value.type == nullptr)
         throw BadTable{where + ": missing field \"" + key + "\""};
-    return *found;
+    return value;
 }
 
-std::string StringField(const Json& object, const char* key, const std::string& where)
+std::string StringField(const DocumentValue& field, const char* key, const std::string& where)
 {
-    const Json& value = Field(object, key, where);
-    if (!value.is_string())
+    const DocumentValue& value = Field(field, key, where);
+    if (std::strcmp(value.type, "string") != 0)
         throw BadTable{where + "." + key + ": expected a string, found " + TypeName(value)};
-    return value.get<std::string>();
+    return value.text;
 }
 
-int32_t IntegerField(const Json& object, const char* key, const std::string& where,
+int32_t IntegerField(const DocumentValue& field, const char* key, const std::string& where,
                      int64_t low, int64_t high)
 {
-    const Json& value = Field(object, key, where);
-    if (!value.is_number_integer())
+    const DocumentValue& value = Field(field, key, where);
+    if (!value.isInteger)
         throw BadTable{where + "." + key + ": expected an integer, found " + TypeName(value)};
-    const bool isUnsigned = value.is_number_unsigned();
-    const int64_t n = isUnsigned && value.get<uint64_t>() > static_cast<uint64_t>(high)
-                          ? high + 1
-                          : value.get<int64_t>();
-    if (n < low || n > high)
-        throw BadTable{where + "." + key + ": " + value.dump() + " is out of range (" +
+    // Compared as magnitudes, so no value of either sign can overflow.
+    const bool inRange = value.isNegative ? value.magnitude <= 0u - static_cast<uint64_t>(low)
+                                          : value.magnitude <= static_cast<uint64_t>(high);
+    if (!inRange)
+        throw BadTable{where + "." + key + ": " + value.text + " is out of range (" +
                        std::to_string(low) + " to " + std::to_string(high) + ")"};
-    return static_cast<int32_t>(n);
+    return static_cast<int32_t>(value.isNegative ? -static_cast<int64_t>(value.magnitude)
+                                                 : static_cast<int64_t>(value.magnitude));
 }
 
-const Json& ObjectAt(const Json& value, const std::string& where)
+void ExpectObject(const char* type, const std::string& where)
 {
-    if (!value.is_object())
-        throw BadTable{where + ": expected an object, found " + TypeName(value)};
-    return value;
+    if (std::strcmp(type, "object") != 0)
+        throw BadTable{where + ": expected an object, found " + type};
 }
 
 int32_t KindCode(const std::string& kind)
@@ -83,15 +89,17 @@ int32_t KindCode(const std::string& kind)
 // The JSON names of the cells, in cell order.
 const char* const kCellKeys[kCellCount] = {"name",    "kind",   "sqlType",
                                            "cppType", "length", "nullable"};
+constexpr int kScaleField = kCellCount;
 
-void AddRow(const Json& row, const std::string& where, ProcedureColumnTable& table)
+void AddRow(const DocumentRow& row, const std::string& where, ProcedureColumnTable& table)
 {
-    ObjectAt(row, where);
+    ExpectObject(row.type, where);
     std::string cells[kCellCount];
     for (int c = 0; c < kCellCount; ++c)
-        cells[c] = StringField(row, kCellKeys[c], where);
-    const int32_t scale = IntegerField(row, "scale", where, std::numeric_limits<int32_t>::min(),
-                                       std::numeric_limits<int32_t>::max());
+        cells[c] = StringField(row.fields[c], kCellKeys[c], where);
+    const int32_t scale =
+        IntegerField(row.fields[kScaleField], "scale", where, std::numeric_limits<int32_t>::min(),
+                     std::numeric_limits<int32_t>::max());
     // The cells are set one by one, so a tab inside a text stays part of it.
     table.AddRowFromText(std::string(kCellCount, '\t'), table.RowCount());
     const int at = table.RowCount() - 1;
@@ -100,39 +108,77 @@ void AddRow(const Json& row, const std::string& where, ProcedureColumnTable& tab
     table.SetScale(at, scale);
 }
 
-void ReadCounts(const Json& counts, ProcedureColumnTable& table)
+void ReadCounts(const TableDocument& document, ProcedureColumnTable& table)
 {
-    ObjectAt(counts, "counts");
+    ExpectObject(document.countsType, "counts");
+    int32_t n[kCountFieldCount];
+    for (int i = 0; i < kCountFieldCount; ++i)
+        n[i] = IntegerField(document.counts[i], kCountFieldKeys[i], "counts", 0, kMaxCount);
     ProcedureColumnTable::Counts c;
-    c.fields = IntegerField(counts, "fields", "counts", 0, kMaxCount);
-    c.params = IntegerField(counts, "params", "counts", 0, kMaxCount);
-    c.input = IntegerField(counts, "input", "counts", 0, kMaxCount);
-    c.inout = IntegerField(counts, "inout", "counts", 0, kMaxCount);
-    c.output = IntegerField(counts, "output", "counts", 0, kMaxCount);
-    c.returnValue = IntegerField(counts, "returnValue", "counts", 0, kMaxCount);
+    c.fields = n[0];
+    c.params = n[1];
+    c.input = n[2];
+    c.inout = n[3];
+    c.output = n[4];
+    c.returnValue = n[5];
     table.SetCounts(c);
 }
 
-void Fill(const Json& document, ProcedureColumnTable& table)
+void Fill(const TableDocument& document, ProcedureColumnTable& table)
 {
-    ObjectAt(document, "the table description");
-    const std::string procedure = StringField(document, "procedure", "the table description");
-    const Json& rows = Field(document, "rows", "the table description");
-    if (!rows.is_array())
-        throw BadTable{std::string("rows: expected an array, found ") + TypeName(rows)};
+    ExpectObject(document.type, "the table description");
+    const std::string procedure =
+        StringField(document.procedure, "procedure", "the table description");
+    if (document.rowsType == nullptr)
+        throw BadTable{"the table description: missing field \"rows\""};
+    if (std::strcmp(document.rowsType, "array") != 0)
+        throw BadTable{std::string("rows: expected an array, found ") + document.rowsType};
 
     table.SetProcedureName(procedure);
-    for (size_t i = 0; i < rows.size(); ++i)
-        AddRow(rows[i], "rows[" + std::to_string(i) + "]", table);
+    for (size_t i = 0; i < document.rows.size(); ++i)
+        AddRow(document.rows[i], "rows[" + std::to_string(i) + "]", table);
 
-    const auto counts = document.find("counts");
-    if (counts != document.end()) {
-        ReadCounts(*counts, table);
+    if (document.countsType != nullptr) {
+        ReadCounts(document, table);
         return;
     }
     table.ResetCounts();
     for (int row = 0; row < table.RowCount(); ++row)
         table.GetColumnKindText(KindCode(table.GetCellText(row, kColumnType)));
+}
+
+// Reads the whole file, refusing one over kMaxTableBytes before reading
+// more than one byte past the limit (a device such as /dev/zero never
+// ends). Empty on success, else the problem.
+std::string ReadLimited(int fd, std::string& text)
+{
+    const std::string tooLarge = "larger than the limit of " +
+                                 std::to_string(kMaxTableBytes >> 20) + " MB for a table file";
+    struct stat st {};
+    if (fstat(fd, &st) == 0) {
+        if (S_ISDIR(st.st_mode))
+            return "a folder, not a table file";
+        if (S_ISREG(st.st_mode) && static_cast<uint64_t>(st.st_size) > kMaxTableBytes)
+            return tooLarge;
+    }
+    try {
+        char buffer[65536];
+        for (;;) {
+            const ssize_t n = read(fd, buffer, sizeof buffer);
+            if (n < 0) {
+                if (errno == EINTR)
+                    continue;
+                return std::strerror(errno);
+            }
+            if (n == 0)
+                return std::string();
+            if (text.size() + static_cast<size_t>(n) > kMaxTableBytes)
+                return tooLarge;
+            text.append(buffer, static_cast<size_t>(n));
+        }
+    } catch (const std::bad_alloc&) {
+        return "out of memory reading the table";
+    }
 }
 
 } // namespace
@@ -141,12 +187,22 @@ bool ReadTableJsonText(const std::string& jsonText, ProcedureColumnTable& table,
                        std::string& error)
 {
     try {
-        Fill(Json::parse(jsonText), table);
+        // The parser would take a NUL for the end of the text and accept
+        // whatever follows it; no valid description holds one.
+        const std::string::size_type nul = jsonText.find('\0');
+        if (nul != std::string::npos)
+            throw BadTable{"a NUL byte at offset " + std::to_string(nul)};
+        TableDocument document;
+        if (!ParseTableDocument(jsonText, document, error))
+            throw BadTable{error};
+        Fill(document, table);
         return true;
-    } catch (const Json::parse_error& e) {
-        error = std::string("malformed JSON: ") + e.what();
     } catch (const BadTable& e) {
         error = e.what;
+    } catch (const std::bad_alloc&) {
+        error = "out of memory reading the table";
+    } catch (const std::exception& e) {
+        error = std::string("unreadable table: ") + e.what();
     }
     table.RemoveAllRows();
     table.SetProcedureName("");
@@ -155,21 +211,16 @@ bool ReadTableJsonText(const std::string& jsonText, ProcedureColumnTable& table,
 
 bool ReadTableJson(const std::string& path, ProcedureColumnTable& table, std::string& error)
 {
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (file == nullptr) {
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) {
         error = path + ": " + std::strerror(errno);
         return false;
     }
     std::string text;
-    char buffer[65536];
-    size_t n = 0;
-    while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0)
-        text.append(buffer, n);
-    const bool failed = std::ferror(file) != 0;
-    const int readError = errno;
-    std::fclose(file);
-    if (failed) {
-        error = path + ": " + std::strerror(readError);
+    const std::string problem = ReadLimited(fd, text);
+    close(fd);
+    if (!problem.empty()) {
+        error = path + ": " + problem;
         return false;
     }
     if (ReadTableJsonText(text, table, error))

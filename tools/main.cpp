@@ -11,12 +11,15 @@
 
 #include <csignal>
 #include <cstdio>
+#include <exception>
 #include <memory>
+#include <new>
 #include <string>
 #include <vector>
 
 namespace {
 
+constexpr int kFailed = 1;
 constexpr int kUsageError = 2;
 
 std::unique_ptr<QtSettingsStore> OpenSettings(const GenOptions& options)
@@ -32,14 +35,8 @@ int Fail(const std::string& error)
     return kUsageError;
 }
 
-} // namespace
-
-int main(int argc, char** argv)
+int Run(int argc, char** argv)
 {
-    // A file size limit makes a write fail instead of ending the process, so
-    // the temporary file is removed and the failure is reported.
-    std::signal(SIGXFSZ, SIG_IGN);
-
     const ParsedOptions parsed = ParseGenOptions(std::vector<std::string>(argv + 1, argv + argc));
     if (!parsed.ok)
         return Fail(parsed.error);
@@ -52,6 +49,9 @@ int main(int argc, char** argv)
         std::printf("quorvane-gen %s\n", kQuorvaneVersion);
         return 0;
     }
+    const std::string settingsProblem = CheckSettingsFile(options.settingsFile);
+    if (!settingsProblem.empty())
+        return Fail(settingsProblem);
 
     TerminalUser user(options.replace, stdin, stderr);
     if (options.hasConnect) {
@@ -67,4 +67,26 @@ int main(int argc, char** argv)
         options.hasProcedure ? options.procedureName : table.ProcedureName();
     const std::unique_ptr<QtSettingsStore> store = OpenSettings(options);
     return GenerateFromTable(options, table, listedName, user, *store);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    // A file size limit makes a write fail instead of ending the process, so
+    // the temporary file is removed and the failure is reported.
+    std::signal(SIGXFSZ, SIG_IGN);
+
+    // Nothing ends the process by an exception: whatever was being written
+    // is removed while the stack unwinds, and the failure is one line.
+    try {
+        return Run(argc, argv);
+    } catch (const std::bad_alloc&) {
+        std::fputs("quorvane-gen: out of memory\n", stderr);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "quorvane-gen: %s\n", e.what());
+    } catch (...) {
+        std::fputs("quorvane-gen: an unexpected failure\n", stderr);
+    }
+    return kFailed;
 }

@@ -171,6 +171,47 @@ TEST(MemberNames, EveryPlaceUsesTheSameName)
     EXPECT_NE(header.Text().find("\tlong m_idParam;\r\n\tlong m_id2Param;\r\n"), std::string::npos);
 }
 
+// Counters only the library API can pass: worked out in 64 bits, and a
+// marker list too long to write is refused before any file exists.
+TEST(DefaultSql, CountsAtTheLimitsOfTheirType)
+{
+    struct Case {
+        int32_t params, returnValues;
+        bool written;
+    };
+    const Case cases[] = {
+        {INT32_MAX, INT32_MIN, false}, // 4,294,967,295 markers
+        {INT32_MAX, 0, false},
+        {1000001, 0, false},
+        {1000000, 0, true},
+        {INT32_MIN, INT32_MAX, true}, // no markers at all
+        {INT32_MIN, 0, true},
+    };
+    for (const Case& c : cases) {
+        ProcedureColumnTable table;
+        TempDir dir;
+        GenerationRequest request = RequestFor(table, "CWide", "Wide.cpp", dir.Path());
+        request.ParamCount = c.params;
+        request.ReturnValueCount = c.returnValues;
+        request.OutputParamCount = INT32_MAX;
+        ScriptedUser user;
+        WriterContext context{table, "Wide", user, kOrdersGuid};
+        EXPECT_EQ(WriteImplementationFile(request, context).written, c.written) << c.params;
+        EXPECT_EQ(user.messages.size(), c.written ? 0u : 1u) << c.params;
+        EXPECT_EQ(dir.Names().size(), c.written ? 1u : 0u) << c.params;
+    }
+    ScriptedUser user;
+    ProcedureColumnTable table;
+    WriterContext context{table, "Wide", user, kOrdersGuid};
+    GenerationRequest request = RequestFor(table, "CWide", "Wide.cpp", "/nonexistent");
+    request.ParamCount = INT32_MAX;
+    request.ReturnValueCount = -1;
+    EXPECT_FALSE(WriteImplementationFile(request, context).written);
+    EXPECT_EQ(user.messages, std::vector<std::string>{
+                                 "The call of this class would need 2147483648 parameter markers; "
+                                 "at most 1000000 can be written."});
+}
+
 TEST(Constructor, InitialiserEndings)
 {
     struct Case {

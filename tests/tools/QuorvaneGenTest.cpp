@@ -9,12 +9,16 @@
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
+#include <functional>
 #include <pty.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
+
+using namespace std::string_literals;
 
 const char* const kOrdersJson = R"({
   "procedure": "Orders_Get",
@@ -74,6 +78,8 @@ protected:
                 _exit(127);
             // Keep the user's own settings out of reach.
             setenv("XDG_CONFIG_HOME", (work / "config").c_str(), 1);
+            if (prepareChild)
+                prepareChild();
             std::vector<char*> argv{const_cast<char*>(QUORVANE_GEN)};
             for (const std::string& a : args)
                 argv.push_back(const_cast<char*>(a.c_str()));
@@ -108,7 +114,18 @@ protected:
     TempDir work;
     std::string out;
     std::string table;
+    // Run in the child before the tool starts (limits, another user).
+    std::function<void()> prepareChild;
 };
+
+// Whether this build runs under AddressSanitizer, whose shadow memory does
+// not fit under an address-space limit.
+constexpr bool kAddressSanitizer =
+#if defined(__SANITIZE_ADDRESS__)
+    true;
+#else
+    false;
+#endif
 
 TEST_F(QuorvaneGen, WritesTheWorkedExampleIntoARelativeFolder)
 {
@@ -219,6 +236,14 @@ TEST_F(QuorvaneGen, RejectsBadInputWithOneLineAndWritesNothing)
         {R"({"procedure": "p", "rows": [], "counts": {"fields": 1, "params": 99999999999,
              "input": 0, "inout": 0, "output": 0, "returnValue": 0}})",
          "counts.params: 99999999999 is out of range"},
+        {R"({"procedure": "p", "rows": [{"scale": -2147483649}]})", "rows[0]: missing field"},
+        {R"({"procedure": "p", "rows": [], "counts": {"fields": 1e999}})",
+         "a number out of range: [json.exception.out_of_range.406] number overflow parsing '1e999'"},
+        {R"({"procedure": "p", "rows": [], "x": -1e400})", "a number out of range"},
+        {"{\"procedure\": \"p\", \"rows\": []}\0junk"s, "a NUL byte at offset 30"},
+        {"{\"procedure\": \"p\", \"rows\": []}\0"s, "a NUL byte at offset 30"},
+        {R"({"procedure": "p", "rows": []} {})", "malformed JSON"},
+        {R"({"procedure": "p", "rows": [[], {}]})", "rows[0]: expected an object, found array"},
     };
     for (const auto& [json, problem] : tables) {
         WriteBytes(table, json);
@@ -239,7 +264,17 @@ TEST_F(QuorvaneGen, RejectsBadInputWithOneLineAndWritesNothing)
         {Args("COrders", out, {"--class", "CAgain"}), "--class given more than once"},
         {{"--table", work / "none.json", "--class", "COrders", "--dir", out},
          "none.json: No such file or directory"},
+        {{"--table", "/dev/zero", "--class", "COrders", "--dir", out},
+         "/dev/zero: larger than the limit of 64 MB for a table file"},
+        {{"--table", work / "huge.json", "--class", "COrders", "--dir", out},
+         "huge.json: larger than the limit of 64 MB for a table file"},
+        {{"--table", work.Path(), "--class", "COrders", "--dir", out}, "a folder, not a table file"},
+        {{"--table", table, "--class", "COrders", "--dir", out, "--settings", out},
+         "--settings: " + out + " is a folder, not a settings file"},
     };
+    // Just over the limit, without the disk space (a sparse file).
+    WriteBytes(work / "huge.json", "{");
+    ASSERT_EQ(truncate((work / "huge.json").c_str(), (off_t{64} << 20) + 1), 0);
     for (const auto& [args, problem] : commandLines) {
         const Outcome run = Run(args);
         EXPECT_EQ(run.status, 2) << problem;
@@ -247,6 +282,48 @@ TEST_F(QuorvaneGen, RejectsBadInputWithOneLineAndWritesNothing)
         EXPECT_NE(run.err.find(problem), std::string::npos) << run.err;
         EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
     }
+    EXPECT_TRUE(OutNames().empty());
+}
+
+TEST_F(QuorvaneGen, RunningOutOfMemoryReadingATableIsOneLine)
+{
+    if (kAddressSanitizer)
+        GTEST_SKIP() << "an address-space limit does not leave AddressSanitizer room to start";
+    // Half a million rows under 64 MB take more memory than the limit leaves.
+    std::string json = R"({"procedure": "p", "rows": [)";
+    const std::string row = R"({"name": "a long enough column name", "kind": "Result_Col",
+        "sqlType": "SQL_VARCHAR", "cppType": "CString", "length": "4", "nullable": "", "scale": 0})";
+    for (int i = 0; i < 400000; ++i)
+        json += (i == 0 ? "" : ",") + row;
+    WriteBytes(table, json + "]}");
+    prepareChild = [] {
+        const rlimit limit{rlim_t{256} << 20, rlim_t{256} << 20};
+        setrlimit(RLIMIT_AS, &limit);
+    };
+    const Outcome run = Run(Args("COrders", out));
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.err, "quorvane-gen: " + table + ": out of memory reading the table\n");
+    EXPECT_TRUE(OutNames().empty());
+}
+
+// A settings file that cannot be read would lose the folder history
+// silently. Permission bits do not stop root, so as root the tool runs as
+// the unprivileged user "nobody".
+TEST_F(QuorvaneGen, AnUnreadableSettingsFileIsRefused)
+{
+    const std::string settings = work / "locked.ini";
+    WriteBytes(settings, "[Settings]\n");
+    ASSERT_EQ(chmod(settings.c_str(), 0), 0);
+    ASSERT_EQ(chmod(work.Path().c_str(), 0755), 0);
+    if (geteuid() == 0)
+        prepareChild = [] {
+            if (setgid(65534) != 0 || setuid(65534) != 0)
+                _exit(126);
+        };
+    const Outcome run =
+        Run({"--table", table, "--class", "COrders", "--dir", out, "--settings", settings});
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.err, "quorvane-gen: --settings: " + settings + ": Permission denied\n");
     EXPECT_TRUE(OutNames().empty());
 }
 
