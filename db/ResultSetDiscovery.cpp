@@ -53,8 +53,8 @@ std::string CannotUndoQuestion(const std::string& procedureName)
            ">. Run it anyway?";
 }
 
-bool ExecuteProcedure(CDatabase& db, ProcedureColumnTable& table,
-                      const ISettingsStore& settings, IUserInteraction& user, TrialRun run)
+bool ExecuteProcedure(CDatabase& db, ProcedureColumnTable& table, const ISettingsStore& settings,
+                      IUserInteraction& user, TrialRun run)
 {
     TrialTransaction transaction(db);
     bool undoable = true;

@@ -25,6 +25,5 @@ std::string CannotUndoQuestion(const std::string& procedureName);
 // returns, on every path. When the data source cannot undo the run, the
 // user is asked CannotUndoQuestion: Yes runs it as Commit does, No returns
 // false and leaves the table as it was.
-bool ExecuteProcedure(CDatabase& db, ProcedureColumnTable& table,
-                      const ISettingsStore& settings, IUserInteraction& user,
-                      TrialRun run = TrialRun::RollBack);
+bool ExecuteProcedure(CDatabase& db, ProcedureColumnTable& table, const ISettingsStore& settings,
+                      IUserInteraction& user, TrialRun run = TrialRun::RollBack);

@@ -25,6 +25,8 @@ inline constexpr const char* kSection = "Settings";
 
 inline const TextSetting WindowPos{kSection, "WindowPos", ""};
 inline constexpr IntSetting ShowSP{kSection, "ShowSP", 0};
+// 1: the trial execution is rolled back; 0: it keeps what the procedure did.
+inline constexpr IntSetting RollbackTrial{kSection, "RollbackTrial", 1};
 inline const TextSetting RfxDate{kSection, "RfxDate", ""};
 inline const TextSetting RfxTime{kSection, "RfxTime", ""};
 inline const TextSetting RfxTimeStamp{kSection, "RfxTimeStamp", ""};

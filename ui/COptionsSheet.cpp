@@ -34,6 +34,17 @@ QComboBox* MakeTypeBox(QWidget* parent)
     return box;
 }
 
+// What the rollback of a trial execution leaves done.
+constexpr const char* kRollbackTrialTip =
+    "The trial execution that finds the result columns runs the procedure inside a "
+    "transaction that is then rolled back. A rollback cannot undo:\n"
+    "- a procedure that commits by itself;\n"
+    "- DDL on servers that commit it implicitly;\n"
+    "- identity and sequence values;\n"
+    "- non-transactional tables (MariaDB's MyISAM);\n"
+    "- anything outside the database.\n"
+    "Unticked, the procedure runs without a rollback and what it does stays.";
+
 } // namespace
 
 CRfxDatePage::CRfxDatePage(const ISettingsStore& settings, QWidget* parent) : QWidget(parent)
@@ -86,10 +97,16 @@ CMiscPage::CMiscPage(const ISettingsStore& settings, const std::string& dbmsName
                                            "  Adaptive Server Anywhere only."),
                             this);
     note->setTextFormat(Qt::PlainText);
+    m_checkRollbackTrial =
+        new QCheckBox(QStringLiteral("Undo the trial execution (roll back)"), this);
+    m_checkRollbackTrial->setToolTip(QString::fromLatin1(kRollbackTrialTip));
+    m_checkRollbackTrial->setChecked(settings::ReadInt(settings, settings::RollbackTrial) != 0);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_checkShowSP);
     layout->addSpacing(8);
     layout->addWidget(note);
+    layout->addSpacing(16);
+    layout->addWidget(m_checkRollbackTrial);
     layout->addStretch(1);
 
     m_checkShowSP->setChecked(m_bShowSP != 0);
@@ -149,5 +166,7 @@ void COptionsSheet::accept()
                     m_pageRfxDate->m_comboTimeStamp->currentText().toStdString());
     if (m_pageMisc->HasLoadedShowSP())
         settings::WriteInt(m_settings, settings::ShowSP, m_pageMisc->m_bShowSP);
+    settings::WriteInt(m_settings, settings::RollbackTrial,
+                       m_pageMisc->m_checkRollbackTrial->isChecked() ? 1 : 0);
     QDialog::accept();
 }

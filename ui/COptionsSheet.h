@@ -1,7 +1,8 @@
 #pragma once
 // The Options sheet: page "Rfx_Date" chooses the member types of the SQL
 // date and time types, page "Miscellaneous" whether system procedures are
-// listed. Values are read when the sheet opens and written only by OK.
+// listed and whether the trial execution is rolled back. Values are read
+// when the sheet opens and written only by OK.
 
 #include <QDialog>
 #include <QWidget>
@@ -42,6 +43,8 @@ public:
 
     QCheckBox* m_checkShowSP;
     int m_bShowSP = 0;
+    // "RollbackTrial", for every server kind: ticked unless 0 is stored.
+    QCheckBox* m_checkRollbackTrial;
 
 private:
     void OnShowSPClicked();
@@ -63,8 +66,8 @@ public:
     QPushButton& OkButton() { return *m_buttonOk; }
     QPushButton& CancelButton() { return *m_buttonCancel; }
 
-    // OK: writes the three types as shown and the system-procedures flag,
-    // then closes with Accepted.
+    // OK: writes the three types as shown, the system-procedures flag and
+    // the rollback flag (1 or 0), then closes with Accepted.
     void accept() override;
 
 private:

@@ -6,6 +6,7 @@
 #include "ProcedureColumnModel.h"
 #include "ResultSetDiscovery.h"
 #include "ServerIdentity.h"
+#include "Settings.h"
 #include "WaitCursor.h"
 
 #include <QHeaderView>
@@ -84,7 +85,11 @@ bool CVexoResultSetView::ExecuteProcedure()
     CMainFrame* frame = MainFrame();
     if (!frame || !m_pDocument)
         return false;
-    return ::ExecuteProcedure(m_pDocument->m_database, m_table, frame->Settings(), frame->User());
+    const TrialRun run = settings::ReadInt(frame->Settings(), settings::RollbackTrial) != 0
+                             ? TrialRun::RollBack
+                             : TrialRun::Commit;
+    return ::ExecuteProcedure(m_pDocument->m_database, m_table, frame->Settings(), frame->User(),
+                              run);
 }
 
 void CVexoResultSetView::RestoreTrackedRow(bool focused)

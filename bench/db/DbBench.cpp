@@ -3,7 +3,8 @@
 // QuorvaneBench of a test bed started with --bench; see run.sh). For the
 // procedure of 500 parameters it also times generating its class, in the
 // same run, against describing it: generating is to stay under a tenth of
-// describing.
+// describing. Last, the trial execution of a sample procedure rolled back
+// against committed.
 
 #include "CDatabase.h"
 #include "ClassWriters.h"
@@ -14,6 +15,7 @@
 #include "ProcedureCatalog.h"
 #include "ProcedureColumnCatalog.h"
 #include "ProcedureColumnTable.h"
+#include "ResultSetDiscovery.h"
 
 #include <sql.h>
 #include <sqlext.h>
@@ -109,20 +111,78 @@ void Report(const char* what, const Timing& ours, const Timing& bare)
                 ours.ms, ours.items, bare.ms, bare.items, ours.ms / bare.ms);
 }
 
+bool OpenSource(CDatabase& db, const char* connectString)
+{
+    db.SetLoginTimeout(0);
+    try {
+        db.OpenEx(connectString);
+    } catch (const CDBException& e) {
+        std::fprintf(stderr, "db_bench: %s\n", e.m_strError.c_str());
+        return false;
+    }
+    db.SetQueryTimeout(0);
+    return true;
+}
+
+// The trial execution of one procedure, a batch of runs per round, rolled
+// back and committed in turn.
+bool TimeTrialExecution(const char* dsn, const char* procedure, int runs,
+                        const ISettingsStore& settings, IUserInteraction& user)
+{
+    CDatabase db;
+    if (!OpenSource(db, dsn))
+        return false;
+    ProcedureColumnTable table;
+    if (!FillFromCatalog(db, table, procedure, true, settings, user))
+        return false;
+    constexpr int kBatch = 200;
+    auto batch = [&](TrialRun run) {
+        return [&, run] {
+            for (int i = 0; i < kBatch; ++i)
+                ExecuteProcedure(db, table, settings, user, run);
+            return static_cast<size_t>(table.FieldCount());
+        };
+    };
+    std::vector<Timing> trial = Compare(runs, {batch(TrialRun::RollBack), batch(TrialRun::Commit)});
+    std::printf("trial execution of %-12s rolled back %6.1f us a run   committed %6.1f us a run   "
+                "ratio %.3f (goal: at most 1.2) %s\n",
+                procedure, 1000.0 * trial[0].ms / kBatch, 1000.0 * trial[1].ms / kBatch,
+                trial[0].ms / trial[1].ms, trial[0].ms <= 1.2 * trial[1].ms ? "met" : "MISSED");
+    return true;
+}
+
+// A procedure that writes, for the trial execution: an InnoDB insert, then
+// a result set of constant size.
+bool MakeWritingProcedure()
+{
+    CDatabase db;
+    if (!OpenSource(db, "DSN=QuorvaneTrial"))
+        return false;
+    for (const char* sql : {"CREATE TABLE bench_rows (id INT, note VARCHAR(20)) ENGINE=InnoDB",
+                            "CREATE PROCEDURE bench_writes (IN p_id INT) BEGIN "
+                            "INSERT INTO bench_rows VALUES (p_id, 'bench'); SELECT p_id AS id, "
+                            "'bench' AS note; END"}) {
+        SQLHSTMT stmt = nullptr;
+        SQLAllocHandle(SQL_HANDLE_STMT, db.m_hdbc, &stmt);
+        SQLRETURN rc =
+            SQLExecDirect(stmt, reinterpret_cast<SQLCHAR*>(const_cast<char*>(sql)), SQL_NTS);
+        SQLFreeHandle(SQL_HANDLE_STMT, stmt);
+        if (!SQL_SUCCEEDED(rc)) {
+            std::fprintf(stderr, "db_bench: could not run %s\n", sql);
+            return false;
+        }
+    }
+    return true;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 7;
     CDatabase db;
-    db.SetLoginTimeout(0);
-    try {
-        db.OpenEx("DSN=QuorvaneBench");
-    } catch (const CDBException& e) {
-        std::fprintf(stderr, "db_bench: %s\n", e.m_strError.c_str());
+    if (!OpenSource(db, "DSN=QuorvaneBench"))
         return 1;
-    }
-    db.SetQueryTimeout(0);
     InMemorySettingsStore settings;
     SilentUser user;
     const std::string kind = "MICROSOFT SQL SERVER";
@@ -186,5 +246,11 @@ int main(int argc, char** argv)
                 "(goal: under 0.1) %s\n",
                 generating[1].ms, generating[1].items, generating[1].ms / describe,
                 generating[1].ms < describe / 10 ? "met" : "MISSED");
-    return 0;
+
+    // A procedure that only reads pays the rollback's three extra server
+    // round trips in full; one that writes saves the commit's log flush.
+    bool trials = TimeTrialExecution("DSN=QuorvaneSqlServer", "sp_orders", runs, settings, user) &&
+                  MakeWritingProcedure() &&
+                  TimeTrialExecution("DSN=QuorvaneTrial", "bench_writes", runs, settings, user);
+    return trials ? 0 : 1;
 }

@@ -246,8 +246,8 @@ TEST_F(ToolCommands, ExecuteRollsBackUnlessCommitIsGiven)
     EXPECT_EQ(kept.out, rolledBack.out);
     EXPECT_EQ(procedure.Rows(), 2);
 
-    ToolRun alone = Tool({"--connect", "DSN=QuorvaneTrial", "--describe", procedure.Name(),
-                          "--commit"});
+    ToolRun alone =
+        Tool({"--connect", "DSN=QuorvaneTrial", "--describe", procedure.Name(), "--commit"});
     EXPECT_EQ(alone.status, 2);
     EXPECT_NE(alone.err.find("--commit goes with --execute"), std::string::npos) << alone.err;
     EXPECT_EQ(procedure.Rows(), 2);

@@ -164,7 +164,8 @@ TEST(TrialRollback, ADataSourceThatCannotUndoAsksFirst)
     EXPECT_FALSE(ExecuteProcedure(db, table, settings, user));
     ASSERT_EQ(user.questions.size(), 1u);
     EXPECT_EQ(user.questions[0], question + procedure.Name() + ">. Run it anyway?");
-    EXPECT_EQ(RowTexts(table), std::vector<std::string>(kWritingRows.begin(), kWritingRows.begin() + 1));
+    EXPECT_EQ(RowTexts(table),
+              std::vector<std::string>(kWritingRows.begin(), kWritingRows.begin() + 1));
     EXPECT_EQ(table.StatusText(), status);
     EXPECT_EQ(procedure.Rows(), 0);
 

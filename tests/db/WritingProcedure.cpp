@@ -23,7 +23,8 @@ std::string QueryValue(CDatabase& db, const std::string& sql)
     if (!db.IsOpen() || !SQL_SUCCEEDED(stmt.Allocate(db.m_hdbc)))
         return "<error>";
     std::string text = sql;
-    if (!SQL_SUCCEEDED(SQLExecDirect(stmt.get(), reinterpret_cast<SQLCHAR*>(text.data()), SQL_NTS)) ||
+    if (!SQL_SUCCEEDED(
+            SQLExecDirect(stmt.get(), reinterpret_cast<SQLCHAR*>(text.data()), SQL_NTS)) ||
         !SQL_SUCCEEDED(SQLFetch(stmt.get())))
         return "<error>";
     char value[256] = {0};
@@ -49,9 +50,9 @@ WritingProcedure::WritingProcedure(const std::string& engine)
     EXPECT_TRUE(ExecuteSql(m_db, "USE quorvane_trial"));
     EXPECT_TRUE(ExecuteSql(m_db, "CREATE TABLE " + m_table +
                                      " (id INT, note VARCHAR(20)) ENGINE=" + engine));
-    EXPECT_TRUE(ExecuteSql(m_db, "CREATE PROCEDURE " + m_name + " (IN p_id INT) BEGIN INSERT INTO " + m_table +
-                                     " VALUES (p_id, 'trial'); SELECT id, note FROM " + m_table +
-                                     "; END"));
+    EXPECT_TRUE(ExecuteSql(
+        m_db, "CREATE PROCEDURE " + m_name + " (IN p_id INT) BEGIN INSERT INTO " + m_table +
+                  " VALUES (p_id, 'trial'); SELECT id, note FROM " + m_table + "; END"));
 }
 
 WritingProcedure::~WritingProcedure()

@@ -85,11 +85,14 @@ TEST(OptionsSheet, CancelAfterChangesStoresNothing)
     sheet.RfxDatePage().m_comboDate->setCurrentIndex(2);
     sheet.Tabs().setCurrentIndex(1);
     QTest::mouseClick(sheet.MiscPage().m_checkShowSP, Qt::LeftButton);
+    QTest::mouseClick(sheet.MiscPage().m_checkRollbackTrial, Qt::LeftButton);
+    ASSERT_FALSE(sheet.MiscPage().m_checkRollbackTrial->isChecked());
     sheet.CancelButton().click();
     EXPECT_EQ(sheet.result(), QDialog::Rejected);
     EXPECT_EQ(store.WriteCount(), writes);
     EXPECT_EQ(Stored(store, settings::RfxDate), kAbsent);
     EXPECT_EQ(settings::ReadInt(store, settings::ShowSP), 1);
+    EXPECT_EQ(store.ReadInt(settings::RollbackTrial.section, settings::RollbackTrial.key, -1), -1);
 }
 
 TEST(OptionsSheet, TheSystemProceduresBoxIsLiveOnlyForTheAnywhereKind)
@@ -129,6 +132,54 @@ TEST(OptionsSheet, TheSystemProceduresBoxIsLiveOnlyForTheAnywhereKind)
                   c.storedAfterOk)
             << c.dbms << " stored " << c.stored;
     }
+}
+
+TEST(OptionsSheet, TheRollbackBoxIsLiveForEveryKindAndOkStoresOneOrZero)
+{
+    struct Case {
+        const char* dbms;
+        int stored; // -1: absent
+        bool ticked;
+        bool click;
+        int storedAfterOk;
+    } cases[] = {
+        {"", -1, true, false, 1}, // absent means roll back
+        {"MICROSOFT SQL SERVER", -1, true, true, 0},
+        {"SQL SERVER", 0, false, false, 0},
+        {"SQL SERVER", 0, false, true, 1},
+        {"ADAPTIVE SERVER ANYWHERE", 1, true, true, 0},
+        {"SYBASE SQL ANYWHERE", 5, true, false, 1}, // any non-zero rolls back
+    };
+    for (const Case& c : cases) {
+        InMemorySettingsStore store;
+        if (c.stored >= 0)
+            settings::WriteInt(store, settings::RollbackTrial, c.stored);
+        COptionsSheet sheet(store, c.dbms);
+        sheet.show();
+        sheet.Tabs().setCurrentIndex(1);
+        QCheckBox& box = *sheet.MiscPage().m_checkRollbackTrial;
+        EXPECT_EQ(box.text(), QStringLiteral("Undo the trial execution (roll back)"));
+        EXPECT_TRUE(box.isEnabled()) << c.dbms;
+        EXPECT_EQ(box.isChecked(), c.ticked) << c.dbms << " stored " << c.stored;
+        if (c.click)
+            QTest::mouseClick(&box, Qt::LeftButton);
+        sheet.OkButton().click();
+        EXPECT_EQ(store.ReadInt(settings::RollbackTrial.section, settings::RollbackTrial.key, -1),
+                  c.storedAfterOk)
+            << c.dbms << " stored " << c.stored;
+    }
+}
+
+TEST(OptionsSheet, TheRollbackBoxTipSaysWhatARollbackCannotUndo)
+{
+    InMemorySettingsStore store;
+    COptionsSheet sheet(store, "MICROSOFT SQL SERVER");
+    const QString tip = sheet.MiscPage().m_checkRollbackTrial->toolTip();
+    for (const char* limit :
+         {"a procedure that commits by itself", "DDL on servers that commit it implicitly",
+          "identity and sequence values", "non-transactional tables (MariaDB's MyISAM)",
+          "anything outside the database"})
+        EXPECT_TRUE(tip.contains(QString::fromLatin1(limit))) << limit;
 }
 
 } // namespace

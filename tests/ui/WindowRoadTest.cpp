@@ -14,7 +14,9 @@
 #include "ServerSessions.h"
 #include "Settings.h"
 #include "WindowTestSupport.h"
+#include "WritingProcedure.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -445,6 +447,69 @@ TEST_F(WindowRoad, TheDbmsNameDecidesTheKindAndWhetherExecuteIsOffered)
         w.frame->OnDisconnect();
     }
     EXPECT_TRUE(w.user.messages.empty());
+}
+
+} // namespace
+
+namespace {
+
+// The trial execution, on procedures that insert a row into a table of
+// their own (made in quorvane_trial for the one test).
+TEST_F(WindowRoad, ExecuteRollsBackUnlessTheOptionsBoxIsUnticked)
+{
+    WritingProcedure procedure;
+    w.ConnectTo("QuorvaneTrial");
+    Select(procedure.Name());
+    ASSERT_EQ(Table().ProcedureName(), procedure.Name());
+    w.frame->Action(CMainFrame::ID_EXECUTE_PROCEDURE)->trigger();
+    EXPECT_EQ(ResultColumnRows(), 2);
+    EXPECT_EQ(procedure.Rows(), 0) << "the insert was rolled back";
+
+    // Untick the box on the Options sheet: what the procedure did stays.
+    w.dialogs.answer = [](QDialog& dialog) {
+        auto* sheet = qobject_cast<COptionsSheet*>(&dialog);
+        if (!sheet)
+            return int(QDialog::Rejected);
+        sheet->MiscPage().m_checkRollbackTrial->click();
+        sheet->OkButton().click();
+        return dialog.result();
+    };
+    w.frame->Action(CMainFrame::ID_OPTIONS)->trigger();
+    w.dialogs.answer = nullptr;
+    ASSERT_EQ(settings::ReadInt(w.settings, settings::RollbackTrial), 0);
+    Select(procedure.Name()); // other tests' procedures may have come or gone meanwhile
+    w.frame->Action(CMainFrame::ID_EXECUTE_PROCEDURE)->trigger();
+    EXPECT_EQ(ResultColumnRows(), 2);
+    EXPECT_EQ(procedure.Rows(), 1);
+    EXPECT_TRUE(w.user.messages.empty()) << w.user.messages[0].text;
+    EXPECT_TRUE(w.user.questions.empty());
+}
+
+TEST_F(WindowRoad, ADataSourceThatCannotUndoAsksAndRunsOnlyAfterYes)
+{
+    WritingProcedure procedure;
+    w.ConnectTo("QuorvaneNoUndo");
+    Select(procedure.Name());
+    const std::string pane =
+        "Procedure Name: " + procedure.Name() + "; m_nFields = 0; m_nParams = 1";
+    ASSERT_EQ(PaneText(), pane);
+    const std::string question = "The data source cannot undo a trial execution of <" +
+                                 procedure.Name() + ">. Run it anyway?";
+
+    w.user.answerYes = false;
+    w.frame->Action(CMainFrame::ID_EXECUTE_PROCEDURE)->trigger();
+    EXPECT_EQ(w.user.questions, std::vector<std::string>{question});
+    EXPECT_EQ(ResultColumnRows(), 0);
+    EXPECT_EQ(PaneText(), pane);
+    EXPECT_EQ(procedure.Rows(), 0) << "No does not run it";
+
+    w.user.answerYes = true;
+    w.frame->Action(CMainFrame::ID_EXECUTE_PROCEDURE)->trigger();
+    EXPECT_EQ(w.user.questions, (std::vector<std::string>{question, question}));
+    EXPECT_EQ(ResultColumnRows(), 2);
+    EXPECT_EQ(PaneText(), "Procedure Name: " + procedure.Name() + "; m_nFields = 2; m_nParams = 1");
+    EXPECT_EQ(procedure.Rows(), 1) << "Yes runs it, and what it did stays";
+    EXPECT_TRUE(w.user.messages.empty()) << w.user.messages[0].text;
 }
 
 } // namespace

@@ -25,6 +25,7 @@ add_executable(window_road_tests
   WindowRoadTest.cpp
   ${CMAKE_SOURCE_DIR}/tests/db/DbTestSupport.cpp
   ${CMAKE_SOURCE_DIR}/tests/db/ServerSessions.cpp
+  ${CMAKE_SOURCE_DIR}/tests/db/WritingProcedure.cpp
 )
 target_include_directories(window_road_tests PRIVATE ${CMAKE_SOURCE_DIR}/tests/db)
 target_compile_definitions(window_road_tests PRIVATE
