@@ -12,9 +12,11 @@
 #include "ProcedureColumnCatalog.h"
 #include "ProcedureColumnTable.h"
 #include "ResultSetDiscovery.h"
+#include "SecretLine.h"
 #include "ServerIdentity.h"
 #include "SettingsStore.h"
 #include "TableJson.h"
+#include "ToolStatus.h"
 #include "UserInteraction.h"
 
 #include <algorithm>
@@ -23,15 +25,6 @@
 #include <string>
 
 namespace {
-
-constexpr int kFailed = 1;
-constexpr int kUsageError = 2;
-
-int UsageError(const std::string& text)
-{
-    std::fprintf(stderr, "quorvane-gen: %s\n", text.c_str());
-    return kUsageError;
-}
 
 // The command line names exactly one database command, with what it needs.
 std::string CheckCommand(const GenOptions& options)
@@ -51,7 +44,8 @@ std::string CheckCommand(const GenOptions& options)
     return {};
 }
 
-// Connects and checks the server; false after the reason was shown.
+} // namespace
+
 bool ConnectChecked(CDatabase& db, const std::string& connectString, IUserInteraction& user,
                     std::string& upperDbmsName)
 {
@@ -78,6 +72,8 @@ bool ConnectChecked(CDatabase& db, const std::string& connectString, IUserIntera
     upperDbmsName = check.dbmsNameUpper;
     return true;
 }
+
+namespace {
 
 int ListProcedures(CDatabase& db, const std::string& upperDbmsName, ISettingsStore& store,
                    IUserInteraction& user)
@@ -117,8 +113,8 @@ private:
     const std::string& m_procedure;
 };
 
-// The catalog fill, and with --execute one trial execution, as the window
-// makes them (rolled back unless --commit); false after the reason was shown.
+} // namespace
+
 bool DescribeInto(ProcedureColumnTable& table, CDatabase& db, const std::string& upperDbmsName,
                   const std::string& procedure, const GenOptions& options, ISettingsStore& store,
                   IUserInteraction& user)
@@ -138,23 +134,14 @@ bool DescribeInto(ProcedureColumnTable& table, CDatabase& db, const std::string&
                             options.commit ? TrialRun::Commit : TrialRun::RollBack);
 }
 
-// "--connect -" takes the connection string from the first line of standard
-// input, so a password in it never shows in the process list.
 bool ResolveConnectString(const std::string& given, std::string& connectString)
 {
     if (given != "-") {
         connectString = given;
         return true;
     }
-    connectString.clear();
-    for (int c = std::getchar(); c != EOF && c != '\n'; c = std::getchar())
-        connectString += static_cast<char>(c);
-    if (!connectString.empty() && connectString.back() == '\r')
-        connectString.pop_back();
-    return !connectString.empty();
+    return ReadSecretLine(connectString);
 }
-
-} // namespace
 
 int RunDatabaseCommand(const GenOptions& options, IUserInteraction& user, ISettingsStore& store)
 {

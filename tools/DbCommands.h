@@ -1,10 +1,30 @@
 #pragma once
 // The database commands of quorvane-gen (--connect with --list, --describe,
-// --execute). Returns the process's exit status.
+// --execute), and the steps they share with the project commands.
 
 #include "GenOptions.h"
 
+#include <string>
+
+class CDatabase;
 class ISettingsStore;
 class IUserInteraction;
+class ProcedureColumnTable;
 
+// Returns the process's exit status.
 int RunDatabaseCommand(const GenOptions& options, IUserInteraction& user, ISettingsStore& store);
+
+// Connects and checks the server as the window does; false after the
+// reason was shown.
+bool ConnectChecked(CDatabase& db, const std::string& connectString, IUserInteraction& user,
+                    std::string& upperDbmsName);
+
+// The catalog fill, and with --execute one trial execution, as the window
+// makes them (rolled back unless --commit); false after the reason was shown.
+bool DescribeInto(ProcedureColumnTable& table, CDatabase& db, const std::string& upperDbmsName,
+                  const std::string& procedure, const GenOptions& options, ISettingsStore& store,
+                  IUserInteraction& user);
+
+// "--connect -" takes the connection string from the first line of standard
+// input, so a password in it never shows in the process list.
+bool ResolveConnectString(const std::string& given, std::string& connectString);

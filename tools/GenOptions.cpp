@@ -6,6 +6,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <functional>
+#include <initializer_list>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -39,6 +40,14 @@ const ValueOption kValueOptions[] = {
      }},
     {"--describe", [](GenOptions& o, const std::string& v) { o.describe = v; }},
     {"--settings", [](GenOptions& o, const std::string& v) { o.settingsFile = v; }},
+    {"--project", [](GenOptions& o, const std::string& v) { o.projectFile = v; }},
+    {"--init-project", [](GenOptions& o, const std::string& v) { o.initProjectFile = v; }},
+    {"--match", [](GenOptions& o, const std::string& v) { o.match = v; }},
+    {"--password",
+     [](GenOptions& o, const std::string& v) {
+         o.hasPassword = true;
+         o.passwordFrom = v;
+     }},
 };
 
 const FlagOption kFlagOptions[] = {
@@ -49,7 +58,15 @@ const FlagOption kFlagOptions[] = {
     {"--commit", [](GenOptions& o) { o.commit = true; }},
     {"--help", [](GenOptions& o) { o.help = true; }},
     {"--version", [](GenOptions& o) { o.version = true; }},
+    {"--check", [](GenOptions& o) { o.check = true; }},
 };
+
+// Options that name one or more procedures: every following argument up to
+// the next option.
+bool IsListOption(const std::string& name)
+{
+    return name == "--only";
+}
 
 ParsedOptions Fail(std::string error)
 {
@@ -64,6 +81,59 @@ bool Given(const std::vector<std::string>& seen, const char* name)
         if (option == name)
             return true;
     return false;
+}
+
+// The first of names that was given, or null.
+const char* FirstGiven(const std::vector<std::string>& seen,
+                       std::initializer_list<const char*> names)
+{
+    for (const char* name : names)
+        if (Given(seen, name))
+            return name;
+    return nullptr;
+}
+
+// The checks of the project commands; empty when all is well.
+std::string CheckProjectOptions(const GenOptions& o, const std::vector<std::string>& seen)
+{
+    const bool project = Given(seen, "--project");
+    const bool init = Given(seen, "--init-project");
+    if (project && init)
+        return "--project and --init-project exclude each other";
+    if ((project && o.projectFile.empty()) || (init && o.initProjectFile.empty()))
+        return std::string(project ? "--project" : "--init-project") + " needs a file name";
+    for (const char* name : {"--only", "--check"})
+        if (Given(seen, name) && !project)
+            return std::string(name) + " goes with --project";
+    if (Given(seen, "--match") && !init)
+        return "--match goes with --init-project";
+    if (o.hasPassword && !project && !init)
+        return "--password goes with --project or --init-project";
+    if (o.hasPassword && o.passwordFrom != "-")
+        return "--password takes only -: the password is read from standard input";
+    if (Given(seen, "--only") && o.only.empty())
+        return "--only needs at least one procedure name";
+    const std::initializer_list<const char*> generating = {
+        "--table", "--class", "--dir", "--file", "--procedure", "--guid", "--yes", "--no",
+        "--list", "--describe", "--execute"};
+    if (project) {
+        if (const char* other = FirstGiven(seen, generating))
+            return std::string(other) + " does not go with --project";
+        if (Given(seen, "--connect"))
+            return "--connect does not go with --project: the project file names the data "
+                   "source";
+    }
+    if (init) {
+        if (const char* other = FirstGiven(seen, generating))
+            return std::string(other) + " does not go with --init-project";
+        if (Given(seen, "--commit"))
+            return "--commit does not go with --init-project";
+        if (!Given(seen, "--connect"))
+            return "--init-project needs --connect";
+        if (o.hasPassword && o.connectString == "-")
+            return "--password - and --connect - cannot both read standard input";
+    }
+    return std::string();
 }
 
 // The checks made once every option is read; empty when all is well. An
@@ -84,8 +154,9 @@ std::string CheckOptions(const GenOptions& o, const std::vector<std::string>& se
         return "--file: a file name without a folder is expected: " + o.fileName;
     if (o.fileName == "." || o.fileName == "..")
         return "--file: not a file name: " + o.fileName;
-    if (o.help || o.version || o.hasConnect)
-        return std::string();
+    const std::string project = CheckProjectOptions(o, seen);
+    if (!project.empty() || o.help || o.version || o.hasConnect || !o.projectFile.empty())
+        return project;
     for (const char* required : {"--table", "--class", "--dir"})
         if (!Given(seen, required))
             return std::string(required) + " is required (see --help)";
@@ -113,6 +184,13 @@ ParsedOptions ParseGenOptions(const std::vector<std::string>& args)
         seen.push_back(name);
 
         bool known = false;
+        if (IsListOption(name)) {
+            known = true;
+            if (hasInlineValue)
+                parsed.options.only.push_back(value);
+            while (!hasInlineValue && i + 1 < args.size() && args[i + 1].rfind("--", 0) != 0)
+                parsed.options.only.push_back(args[++i]);
+        }
         for (const ValueOption& option : kValueOptions) {
             if (name != option.name)
                 continue;
@@ -162,6 +240,8 @@ std::string UsageText()
            "  or:  quorvane-gen --connect STRING --list\n"
            "  or:  quorvane-gen --connect STRING --describe PROC [--execute [--commit]]\n"
            "  or:  quorvane-gen --connect STRING --procedure PROC --class NAME [OPTION]...\n"
+           "  or:  quorvane-gen --project FILE [--only PROC...] [--check] [--commit]\n"
+           "  or:  quorvane-gen --connect STRING --init-project FILE [--match PATTERN]\n"
            "Writes the implementation and header files of a CRecordset class for a stored\n"
            "procedure described in FILE.json, or read from the data source; both ways\n"
            "need --class and --dir.\n"
@@ -190,6 +270,17 @@ std::string UsageText()
            "                      is rolled back\n"
            "  --commit            with --execute: keep what the run did\n"
            "\n"
+           "Project (see the README for the project file):\n"
+           "  --project FILE      generate every class of the project file on one\n"
+           "                      connection; existing files are replaced without asking\n"
+           "  --only PROC...      only the classes of these procedures\n"
+           "  --check             write nothing: compare every class with its files and\n"
+           "                      print the differences\n"
+           "  --init-project FILE write a new project file listing the procedures\n"
+           "  --match PATTERN     with --init-project: only names matching the shell-style\n"
+           "                      pattern (*, ?, [...])\n"
+           "  --password -        read the password from the first line of standard input\n"
+           "\n"
            "  --help              show this text\n"
            "  --version           show the version\n"
            "\n"
@@ -205,5 +296,7 @@ std::string UsageText()
            "without one.\n"
            "\n"
            "Exit status: 0 when both files were written, 1 when they were not, 2 for a\n"
-           "wrong command line or table file.\n";
+           "wrong command line or table file. --project: 0 when every class was written,\n"
+           "1 when any failed, 2 for a wrong project file; with --check, 0 when all\n"
+           "match, 1 when any file differs or is missing, 2 on errors.\n";
 }

@@ -27,6 +27,15 @@ struct GenOptions {
     bool commit = false;         // --commit: the trial execution keeps what it did
     std::string settingsFile;    // --settings FILE (empty: the user's own settings)
 
+    // Project commands.
+    std::string projectFile;     // --project FILE
+    std::vector<std::string> only; // --only PROC...
+    bool check = false;          // --check
+    std::string initProjectFile; // --init-project FILE
+    std::string match;           // --match PATTERN
+    bool hasPassword = false;    // --password given
+    std::string passwordFrom;    // its value: only "-", standard input, is taken
+
     bool help = false;           // --help
     bool version = false;        // --version
 };

@@ -4,6 +4,7 @@
 #include "GenOptions.h"
 #include "Generate.h"
 #include "ProcedureColumnTable.h"
+#include "ProjectCommands.h"
 #include "QtSettingsStore.h"
 #include "TableJson.h"
 #include "TerminalUser.h"
@@ -54,6 +55,14 @@ int Run(int argc, char** argv)
         return Fail(settingsProblem);
 
     TerminalUser user(options.replace, stdin, stderr);
+    if (!options.projectFile.empty()) {
+        const std::unique_ptr<QtSettingsStore> store = OpenSettings(options);
+        return RunProjectCommand(options, *store);
+    }
+    if (!options.initProjectFile.empty()) {
+        const std::unique_ptr<QtSettingsStore> store = OpenSettings(options);
+        return RunInitProject(options, user, *store);
+    }
     if (options.hasConnect) {
         const std::unique_ptr<QtSettingsStore> store = OpenSettings(options);
         return RunDatabaseCommand(options, user, *store);

@@ -1,0 +1,131 @@
+// quorvane-gen --init-project: a new project file for a data source, one
+// class per procedure.
+
+#include "CDatabase.h"
+#include "ConnectionString.h"
+#include "DbCommands.h"
+#include "OutputFile.h"
+#include "ProcedureCatalog.h"
+#include "ProjectCommands.h"
+#include "ProjectFile.h"
+#include "ProjectNames.h"
+#include "SecretLine.h"
+#include "ToolStatus.h"
+#include "UserInteraction.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+std::string AlreadyExistsText(const std::string& path)
+{
+    return path + " already exists; a project file is never replaced";
+}
+
+bool Exists(const std::string& path)
+{
+    struct stat st {};
+    return lstat(path.c_str(), &st) == 0;
+}
+
+// Writes a new file; never replaces one that appeared meanwhile. False
+// after the reason was printed; a half-written file is removed.
+bool WriteNewFile(const std::string& path, const std::string& text)
+{
+    const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOCTTY | O_CLOEXEC, 0666);
+    if (fd < 0) {
+        Complain(errno == EEXIST ? AlreadyExistsText(path) : FileErrorMessage(path, errno));
+        return false;
+    }
+    int error = 0;
+    for (size_t done = 0; done < text.size() && error == 0;) {
+        const ssize_t n = write(fd, text.data() + done, text.size() - done);
+        if (n < 0 && errno != EINTR)
+            error = errno;
+        else if (n > 0)
+            done += static_cast<size_t>(n);
+    }
+    if (close(fd) != 0 && error == 0)
+        error = errno;
+    if (error == 0)
+        return true;
+    unlink(path.c_str());
+    Complain(FileErrorMessage(path, error));
+    return false;
+}
+
+// The listed procedures the pattern matches and a project file can name.
+std::vector<std::string> ChosenProcedures(const std::vector<std::string>& listed,
+                                          const std::string& pattern)
+{
+    std::vector<std::string> chosen;
+    for (const std::string& name : listed) {
+        if (!MatchesPattern(name, pattern))
+            continue;
+        if (IsWritableName(name))
+            chosen.push_back(name);
+        else
+            Complain("left out a procedure whose name is not UTF-8 text");
+    }
+    return chosen;
+}
+
+} // namespace
+
+int RunInitProject(const GenOptions& options, IUserInteraction& user, ISettingsStore& store)
+{
+    const std::string& path = options.initProjectFile;
+    if (Exists(path)) {
+        Complain(AlreadyExistsText(path));
+        return kFailed;
+    }
+    std::string given;
+    if (!ResolveConnectString(options.connectString, given)) {
+        return UsageError("--connect - found no connection string on standard input");
+    }
+    Project project;
+    project.dataSource = WithoutPassword(given);
+    project.folder = ".";
+    if (project.dataSource != given)
+        Complain("the password is not written to the project file; give it with "
+                 "--password - when generating");
+
+    std::string connectString = given;
+    WipeText(given);
+    if (options.hasPassword) {
+        std::string password;
+        const bool read = ReadSecretLine(password);
+        AppendPassword(connectString, password);
+        WipeText(password);
+        if (!read) {
+            WipeText(connectString);
+            return UsageError("--password - found no password on standard input");
+        }
+    }
+    CDatabase db;
+    std::string upperDbmsName;
+    const bool connected = ConnectChecked(db, connectString, user, upperDbmsName);
+    WipeText(connectString);
+    if (!connected)
+        return kFailed;
+    const ProcedureListing listing = FillProcedureList(db, upperDbmsName, store, user);
+    if (!listing.ok)
+        return kFailed;
+    const std::vector<std::string> chosen = ChosenProcedures(listing.names, options.match);
+    if (chosen.empty()) {
+        Complain("no procedure " +
+                 (options.match.empty() ? std::string("was listed") : "matches " + options.match) +
+                 "; " + path + " is not written");
+        return kFailed;
+    }
+    project.classes = ClassesForProcedures(chosen);
+    if (!WriteNewFile(path, WriteProjectText(project)))
+        return kFailed;
+    std::printf("%s: %zu %s\n", path.c_str(), project.classes.size(),
+                project.classes.size() == 1 ? "class" : "classes");
+    return 0;
+}

@@ -1,0 +1,210 @@
+#include "ProjectFile.h"
+
+#include "ConnectionString.h"
+#include "FileText.h"
+#include "GenOptions.h"
+#include "GenerateClassRules.h"
+#include "Generate.h"
+#include "GeneratorNames.h"
+
+#include <nlohmann/json.hpp>
+
+#include <initializer_list>
+#include <map>
+
+using Json = nlohmann::ordered_json;
+
+namespace {
+
+struct BadProject {
+    std::string what;
+};
+
+// Refuses every key of the object that is not one of known.
+void CheckKeys(const Json& object, std::initializer_list<const char*> known,
+               const std::string& where)
+{
+    for (auto it = object.begin(); it != object.end(); ++it) {
+        bool found = false;
+        for (const char* key : known)
+            found = found || it.key() == key;
+        if (!found)
+            throw BadProject{where + "\"" + it.key() + "\": unknown key"};
+    }
+}
+
+const Json* Find(const Json& object, const char* key)
+{
+    const auto found = object.find(key);
+    return found == object.end() ? nullptr : &*found;
+}
+
+const Json& Required(const Json& object, const char* key, const std::string& where)
+{
+    const Json* value = Find(object, key);
+    if (value == nullptr)
+        throw BadProject{where + "\"" + key + "\": missing"};
+    return *value;
+}
+
+std::string StringOf(const Json& value, const char* key, const std::string& where)
+{
+    if (!value.is_string())
+        throw BadProject{where + "\"" + key + "\": expected a string, found " +
+                         value.type_name()};
+    std::string text = value.get<std::string>();
+    if (text.empty())
+        throw BadProject{where + "\"" + key + "\": may not be empty"};
+    return text;
+}
+
+bool BoolOf(const Json* value, const char* key, const std::string& where, bool otherwise)
+{
+    if (value == nullptr)
+        return otherwise;
+    if (!value->is_boolean())
+        throw BadProject{where + "\"" + key + "\": expected true or false, found " +
+                         value->type_name()};
+    return value->get<bool>();
+}
+
+void CheckFileName(const std::string& file, const std::string& where)
+{
+    if (file.find_first_of(std::string("/\\\0", 3)) != std::string::npos || file == "." ||
+        file == "..")
+        throw BadProject{where + "\"file\": a file name without a folder is expected: " + file};
+}
+
+ProjectClass ReadClass(const Json& entry, const std::string& where, bool projectExecute)
+{
+    if (!entry.is_object())
+        throw BadProject{where + ": expected an object, found " + entry.type_name()};
+    const std::string inside = where + ".";
+    CheckKeys(entry, {"procedure", "class", "file", "execute"}, inside);
+    ProjectClass c;
+    c.procedure = StringOf(Required(entry, "procedure", inside), "procedure", inside);
+    c.className = StringOf(Required(entry, "class", inside), "class", inside);
+    if (!IsValidClassSymbol(c.className))
+        throw BadProject{inside + "\"class\": " + kInvalidSymbol + " " + c.className};
+    const Json* file = Find(entry, "file");
+    c.fileName = file ? StringOf(*file, "file", inside) : DefaultFileName(c.className);
+    CheckFileName(c.fileName, inside);
+    c.execute = BoolOf(Find(entry, "execute"), "execute", inside, projectExecute);
+    return c;
+}
+
+// Two classes may not write the same file: the second would replace the
+// first one's. Implementation files and headers are both compared.
+void CheckFilesNamedOnce(const std::vector<ProjectClass>& classes)
+{
+    std::map<std::string, size_t> owner;
+    for (size_t i = 0; i < classes.size(); ++i)
+        for (const std::string& file :
+             {classes[i].fileName, HeaderFileName(classes[i].fileName)}) {
+            const auto [at, added] = owner.emplace(file, i);
+            if (!added && at->second != i)
+                throw BadProject{"classes[" + std::to_string(i) + "].\"file\": " + file +
+                                 " is also written by classes[" + std::to_string(at->second) +
+                                 "]"};
+        }
+}
+
+// The folder as seen from the current directory: an absolute one as it is,
+// a relative one after the project file's folder (leading "./" dropped).
+std::string Resolve(std::string folder, const std::string& baseFolder)
+{
+    if (folder[0] == '/')
+        return folder;
+    while (folder.rfind("./", 0) == 0)
+        folder.erase(0, folder.find_first_not_of('/', 2));
+    if (folder.empty() || folder == ".")
+        return baseFolder;
+    if (baseFolder == ".")
+        return folder;
+    return (baseFolder == "/" ? "" : baseFolder) + "/" + folder;
+}
+
+void Fill(const Json& document, const std::string& baseFolder, Project& project)
+{
+    if (!document.is_object())
+        throw BadProject{std::string("expected an object, found ") + document.type_name()};
+    CheckKeys(document, {"dataSource", "folder", "execute", "classes"}, "");
+    project.dataSource = StringOf(Required(document, "dataSource", ""), "dataSource", "");
+    const std::string password = PasswordKeyOf(project.dataSource);
+    if (!password.empty())
+        throw BadProject{"\"dataSource\": holds a password (" + password +
+                         "); keep it in the data source's own settings or give it with "
+                         "--password -"};
+    project.folder = StringOf(Required(document, "folder", ""), "folder", "");
+    project.directory = Resolve(project.folder, baseFolder);
+    project.execute = BoolOf(Find(document, "execute"), "execute", "", false);
+    const Json& classes = Required(document, "classes", "");
+    if (!classes.is_array())
+        throw BadProject{std::string("\"classes\": expected an array, found ") +
+                         classes.type_name()};
+    for (size_t i = 0; i < classes.size(); ++i)
+        project.classes.push_back(
+            ReadClass(classes[i], "classes[" + std::to_string(i) + "]", project.execute));
+    CheckFilesNamedOnce(project.classes);
+}
+
+} // namespace
+
+bool ReadProjectText(const std::string& jsonText, const std::string& baseFolder, Project& project,
+                     std::string& error)
+{
+    project = Project();
+    try {
+        Fill(Json::parse(jsonText), baseFolder, project);
+        return true;
+    } catch (const Json::parse_error& e) {
+        error = std::string("malformed JSON: ") + e.what();
+    } catch (const BadProject& e) {
+        error = e.what;
+    }
+    project = Project();
+    return false;
+}
+
+bool ReadProjectFile(const std::string& path, Project& project, std::string& error)
+{
+    std::string text;
+    if (!ReadWholeFile(path, text, error))
+        return false;
+    if (ReadProjectText(text, FolderOfPath(path), project, error))
+        return true;
+    error = path + ": " + error;
+    return false;
+}
+
+bool IsWritableName(const std::string& name)
+{
+    try {
+        (void)Json(name).dump();
+        return true;
+    } catch (const Json::type_error&) {
+        return false;
+    }
+}
+
+std::string WriteProjectText(const Project& project)
+{
+    Json classes = Json::array();
+    for (const ProjectClass& c : project.classes)
+        classes.push_back(
+            Json{{"procedure", c.procedure}, {"class", c.className}, {"file", c.fileName}});
+    Json document = Json::object();
+    document["dataSource"] = project.dataSource;
+    document["folder"] = project.folder;
+    document["execute"] = project.execute;
+    document["classes"] = std::move(classes);
+    return document.dump(2) + "\n";
+}
+
+std::string FolderOfPath(const std::string& path)
+{
+    const std::string::size_type slash = path.rfind('/');
+    if (slash == std::string::npos)
+        return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}

@@ -1,0 +1,9 @@
+#pragma once
+// Reads one secret line (a password) from standard input.
+
+#include <string>
+
+// The first line of standard input without its line end (LF or CR LF),
+// read straight from the descriptor into the one buffer of line, so the
+// text leaves no copies behind. False when the line is empty.
+bool ReadSecretLine(std::string& line);
