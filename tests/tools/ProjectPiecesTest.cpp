@@ -1,0 +1,274 @@
+// The pieces of the project commands that need no data source: reading and
+// checking a project file, connection-string passwords, class names for new
+// projects, and the unified diff of --check.
+
+#include "ConnectionString.h"
+#include "GenOptions.h"
+#include "GeneratorTestSupport.h"
+#include "ProjectFile.h"
+#include "ProjectNames.h"
+#include "UnifiedDiff.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+
+namespace {
+
+Project Read(const std::string& json, const std::string& base = "proj")
+{
+    Project project;
+    std::string error;
+    EXPECT_TRUE(ReadProjectText(json, base, project, error)) << error;
+    return project;
+}
+
+std::string ErrorOf(const std::string& json)
+{
+    Project project;
+    std::string error;
+    EXPECT_FALSE(ReadProjectText(json, "proj", project, error)) << json;
+    EXPECT_TRUE(project.classes.empty());
+    return error;
+}
+
+// GNU diff's hunks for the same two texts, its two header lines left out.
+std::string SystemDiffHunks(const std::string& oldText, const std::string& newText)
+{
+    TempDir dir;
+    WriteBytes(dir / "old", oldText);
+    WriteBytes(dir / "new", newText);
+    std::string out;
+    if (std::FILE* pipe = popen(("diff -u '" + dir / "old" + "' '" + dir / "new" + "'").c_str(), "r")) {
+        char buffer[4096];
+        for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;)
+            out.append(buffer, n);
+        pclose(pipe);
+    }
+    for (int line = 0; line < 2 && !out.empty(); ++line)
+        out.erase(0, out.find('\n') + 1);
+    return out;
+}
+
+} // namespace
+
+TEST(ProjectFile, ReadsClassesWithTheirDefaults)
+{
+    const Project p = Read(R"({"dataSource": "DSN=Sales;UID=app", "folder": "src/db",
+        "execute": true, "classes": [
+          {"procedure": "sp_orders", "class": "COrders", "file": "Orders.cxx", "execute": false},
+          {"procedure": "sp with space", "class": "CWithSpace"},
+          {"procedure": "sp_x", "class": "Xy", "execute": true}]})");
+    EXPECT_EQ(p.dataSource, "DSN=Sales;UID=app");
+    EXPECT_EQ(p.directory, "proj/src/db");
+    ASSERT_EQ(p.classes.size(), 3u);
+    EXPECT_EQ(p.classes[0].fileName, "Orders.cxx");
+    EXPECT_FALSE(p.classes[0].execute) << "the class's own value wins";
+    EXPECT_EQ(p.classes[1].fileName, "WithSpace.cpp") << "the dialog's rule";
+    EXPECT_TRUE(p.classes[1].execute) << "the project's value";
+    EXPECT_EQ(p.classes[2].fileName, "Xy.cpp");
+
+    EXPECT_FALSE(Read(R"({"dataSource": "DSN=S", "folder": ".", "classes": [
+        {"procedure": "p", "class": "CP"}]})").classes[0].execute) << "false by default";
+
+    const struct {
+        const char* folder;
+        const char* base;
+        const char* directory;
+    } resolved[] = {
+        {".", "proj", "proj"},         {"./gen", "proj", "proj/gen"},
+        {"gen", ".", "gen"},           {"/abs/gen", "proj", "/abs/gen"},
+        {"gen", "/", "/gen"},          {"../gen", "a/b", "a/b/../gen"},
+    };
+    for (const auto& r : resolved) {
+        const std::string json = std::string(R"({"dataSource": "DSN=S", "folder": ")") +
+                                 r.folder + R"(", "classes": []})";
+        EXPECT_EQ(Read(json, r.base).directory, r.directory) << r.folder << " in " << r.base;
+    }
+}
+
+TEST(ProjectFile, RefusesWrongFilesNamingTheKey)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {R"({"dataSource": "DSN=S", "folder": "."})", "\"classes\": missing"},
+        {R"({"folder": ".", "classes": []})", "\"dataSource\": missing"},
+        {R"({"dataSource": "DSN=S", "classes": []})", "\"folder\": missing"},
+        {R"({"dataSource": "DSN=S", "folder": ".", "classes": [], "colour": 1})",
+         "\"colour\": unknown key"},
+        {R"({"dataSource": 5, "folder": ".", "classes": []})",
+         "\"dataSource\": expected a string, found number"},
+        {R"({"dataSource": "DSN=S", "folder": "", "classes": []})", "\"folder\": may not be empty"},
+        {R"({"dataSource": "DSN=S", "folder": ".", "execute": "yes", "classes": []})",
+         "\"execute\": expected true or false, found string"},
+        {R"({"dataSource": "DSN=S", "folder": ".", "classes": {}})",
+         "\"classes\": expected an array, found object"},
+        {R"({"dataSource": "DSN=S", "folder": ".", "classes": ["p"]})",
+         "classes[0]: expected an object, found string"},
+        {R"({"dataSource": "DSN=S", "folder": ".", "classes": [{"class": "CP"}]})",
+         "classes[0].\"procedure\": missing"},
+        {R"({"dataSource": "DSN=S", "folder": ".", "classes": [{"procedure": "p"}]})",
+         "classes[0].\"class\": missing"},
+        {R"({"dataSource": "DSN=S", "folder": ".", "classes": [{"procedure": "p", "class": "CP"},
+            {"procedure": "q", "class": "CQ", "exec": true}]})",
+         "classes[1].\"exec\": unknown key"},
+        {R"({"dataSource": "DSN=S", "folder": ".", "classes": [
+            {"procedure": "p", "class": "CP", "execute": 1}]})",
+         "classes[0].\"execute\": expected true or false, found number"},
+        {R"({"dataSource": "DSN=S", "folder": ".", "classes": [{"procedure": "p", "class": "C-P"}]})",
+         "classes[0].\"class\": Invalid symbol specified. C-P"},
+        {R"({"dataSource": "DSN=S", "folder": ".", "classes": [
+            {"procedure": "p", "class": "CP", "file": "../P.cpp"}]})",
+         "classes[0].\"file\": a file name without a folder is expected"},
+        {R"({"dataSource": "DSN=S", "folder": ".", "classes": [{"procedure": "p", "class": "CP"},
+            {"procedure": "q", "class": "CQ", "file": "P.cxx"}]})",
+         "classes[1].\"file\": P.h is also written by classes[0]"},
+        {R"({"dataSource": "DSN=S;PWD=Secret-7", "folder": ".", "classes": []})",
+         "\"dataSource\": holds a password (PWD)"},
+        {R"({"dataSource": "DSN=S; password = {a;b}", "folder": ".", "classes": []})",
+         "\"dataSource\": holds a password (password)"},
+        {R"({"dataSource": "DSN=S", "folder": ".", "classes": [)", "malformed JSON"},
+    };
+    for (const auto& [json, problem] : cases) {
+        const std::string error = ErrorOf(json);
+        EXPECT_NE(error.find(problem), std::string::npos) << error;
+        EXPECT_EQ(error.find("Secret-7"), std::string::npos) << error;
+    }
+}
+
+TEST(ProjectFile, AWrittenProjectReadsBackAsTheSameClasses)
+{
+    Project p;
+    p.dataSource = "DSN=Sales";
+    p.folder = ".";
+    p.classes = ClassesForProcedures({"sp_orders", "sp orders", "sp-orders", "sp_orders_2",
+                                      "x.y;1", "Cx"});
+    const std::string written = WriteProjectText(p);
+    const Project back = Read(written, ".");
+    ASSERT_EQ(back.classes.size(), p.classes.size());
+    for (size_t i = 0; i < p.classes.size(); ++i) {
+        EXPECT_EQ(back.classes[i].procedure, p.classes[i].procedure);
+        EXPECT_EQ(back.classes[i].className, p.classes[i].className);
+        EXPECT_EQ(back.classes[i].fileName, p.classes[i].fileName);
+    }
+    EXPECT_FALSE(IsWritableName("caf\xE9")) << "not UTF-8";
+    EXPECT_TRUE(IsWritableName("caf\xC3\xA9"));
+}
+
+TEST(ProjectNames, ClassNamesAreIdentifiersAndUnique)
+{
+    const std::vector<ProjectClass> classes =
+        ClassesForProcedures({"sp_orders", "sp orders", "sp-orders", "sp_orders_2", "x.y;1",
+                              "Cx", "caf\xC3\xA9"});
+    const std::pair<const char*, const char*> expected[] = {
+        {"Csp_orders", "sp_orders.cpp"},     {"Csp_orders_2", "sp_orders_2.cpp"},
+        {"Csp_orders_3", "sp_orders_3.cpp"}, {"Csp_orders_2_2", "sp_orders_2_2.cpp"},
+        {"Cx_y_1", "x_y_1.cpp"},             {"CCx", "Cx.cpp"},
+        {"Ccaf__", "caf__.cpp"},
+    };
+    ASSERT_EQ(classes.size(), std::size(expected));
+    for (size_t i = 0; i < classes.size(); ++i) {
+        EXPECT_EQ(classes[i].className, expected[i].first) << classes[i].procedure;
+        EXPECT_EQ(classes[i].fileName, expected[i].second) << classes[i].procedure;
+    }
+
+    const std::tuple<const char*, const char*, bool> patterns[] = {
+        {"sp_orders", "", true},       {"sp_orders", "sp_*", true},   {"xp_orders", "sp_*", false},
+        {"sp_orders", "SP_*", false},  {"sp1", "sp?", true},          {"sp_a", "sp_[ab]", true},
+        {"sp_c", "sp_[ab]", false},    {"sp with space", "*with*", true},
+    };
+    for (const auto& [name, pattern, matches] : patterns)
+        EXPECT_EQ(MatchesPattern(name, pattern), matches) << name << " ~ " << pattern;
+}
+
+TEST(ConnectionString, FindsRemovesAndAddsThePassword)
+{
+    const std::tuple<const char*, const char*, const char*> cases[] = {
+        {"DSN=Sales;UID=app", "", "DSN=Sales;UID=app"},
+        {"DSN=Sales;PWD=x;UID=app", "PWD", "DSN=Sales;UID=app"},
+        {"DSN=Sales; Pwd = x ", "Pwd", "DSN=Sales"},
+        {"PASSWORD={a;PWD=b}}c};DSN=Sales", "PASSWORD", "DSN=Sales"},
+        {"DSN=Sales;Description={no PWD=here};", "", "DSN=Sales;Description={no PWD=here}"},
+        {"DSN=Sales;PWDX=1", "", "DSN=Sales;PWDX=1"},
+    };
+    for (const auto& [text, key, without] : cases) {
+        EXPECT_EQ(PasswordKeyOf(text), key) << text;
+        EXPECT_EQ(WithoutPassword(text), without) << text;
+    }
+
+    std::string s = "DSN=Sales";
+    AppendPassword(s, "p;w}d");
+    EXPECT_EQ(s, "DSN=Sales;PWD={p;w}}d}");
+    EXPECT_EQ(WithoutPassword(s), "DSN=Sales") << "the braced value is one attribute";
+    std::string ended = "DSN=Sales;";
+    AppendPassword(ended, "x");
+    EXPECT_EQ(ended, "DSN=Sales;PWD={x}");
+}
+
+TEST(UnifiedDiff, HunksAreTheOnesGnuDiffPrints)
+{
+    std::string numbered;
+    for (int i = 1; i <= 30; ++i)
+        numbered += "line " + std::to_string(i) + "\n";
+    auto changed = [&](std::initializer_list<std::pair<const char*, const char*>> edits) {
+        std::string text = numbered;
+        for (const auto& [from, to] : edits)
+            text.replace(text.find(from), std::string(from).size(), to);
+        return text;
+    };
+    const std::pair<std::string, const char*> cases[] = {
+        {changed({{"line 15\n", "line fifteen\n"}}), "one changed line"},
+        {changed({{"line 1\n", ""}}), "the first line removed"},
+        {changed({{"line 30\n", "line 30\nline 31\n"}}), "a line added at the end"},
+        {changed({{"line 10\n", "line ten\n"}, {"line 16\n", "line sixteen\n"}}),
+         "two changes close enough for one hunk"},
+        {changed({{"line 5\n", ""}, {"line 25\n", "line 25\nmore\n"}}), "two hunks"},
+        {numbered.substr(0, numbered.size() - 1), "the last line end removed"},
+        {"", "everything removed"},
+    };
+    for (const auto& [newText, what] : cases) {
+        const std::string ours = UnifiedDiff(numbered, newText, "a", "b");
+        ASSERT_EQ(ours.rfind("--- a\n+++ b\n", 0), 0u) << what;
+        EXPECT_EQ(ours.substr(12), SystemDiffHunks(numbered, newText)) << what;
+    }
+    EXPECT_EQ(UnifiedDiff(numbered, numbered, "a", "b"), "");
+}
+
+TEST(UnifiedDiff, ShowsLinesWithoutTheirCarriageReturns)
+{
+    EXPECT_EQ(UnifiedDiff("a\r\nb\r\nc", "a\r\nB\r\nc", "old", "new"),
+              "--- old\n+++ new\n@@ -1,3 +1,3 @@\n a\n-b\n+B\n c\n\\ No newline at end of file\n");
+}
+
+TEST(ProjectOptions, CommandLinesThatDoNotFit)
+{
+    const std::pair<std::vector<std::string>, const char*> cases[] = {
+        {{"--project", "p.json", "--connect", "DSN=S"}, "--connect does not go with --project"},
+        {{"--project", "p.json", "--execute"}, "--execute does not go with --project"},
+        {{"--project", "p.json", "--init-project", "q.json"}, "exclude each other"},
+        {{"--check"}, "--check goes with --project"},
+        {{"--only", "sp_a"}, "--only goes with --project"},
+        {{"--project", "p.json", "--only"}, "--only needs at least one procedure name"},
+        {{"--project", "p.json", "--password", "Secret"}, "--password takes only -"},
+        {{"--connect", "DSN=S", "--list", "--password", "-"}, "--password goes with --project"},
+        {{"--init-project", "p.json"}, "--init-project needs --connect"},
+        {{"--connect", "-", "--init-project", "p.json", "--password", "-"},
+         "cannot both read standard input"},
+        {{"--connect", "DSN=S", "--list", "--match", "sp_*"}, "--match goes with --init-project"},
+        {{"--project="}, "--project needs a file name"},
+    };
+    for (const auto& [args, problem] : cases) {
+        const ParsedOptions parsed = ParseGenOptions(args);
+        EXPECT_FALSE(parsed.ok) << problem;
+        EXPECT_NE(parsed.error.find(problem), std::string::npos) << parsed.error;
+    }
+
+    const ParsedOptions parsed =
+        ParseGenOptions({"--project", "p.json", "--only", "sp_a", "sp b", "--check"});
+    ASSERT_TRUE(parsed.ok) << parsed.error;
+    EXPECT_EQ(parsed.options.only, (std::vector<std::string>{"sp_a", "sp b"}));
+    EXPECT_TRUE(parsed.options.check);
+    EXPECT_TRUE(ParseGenOptions({"--project", "p.json", "--password", "-"}).ok);
+    EXPECT_TRUE(ParseGenOptions({"--connect", "DSN=S", "--init-project", "p.json", "--match",
+                                 "sp_*", "--password", "-"})
+                    .ok);
+}
