@@ -273,6 +273,7 @@ std::string UsageText()
            "Project (see the README for the project file):\n"
            "  --project FILE      generate every class of the project file on one\n"
            "                      connection; existing files are replaced without asking\n"
+           "                      (--commit keeps what the trial executions did)\n"
            "  --only PROC...      only the classes of these procedures\n"
            "  --check             write nothing: compare every class with its files and\n"
            "                      print the differences\n"

@@ -129,6 +129,7 @@ int main(int argc, char** argv)
     if (!ConnectChecked(db, kDataSource, user, upperDbmsName))
         return 1;
     InMemorySettingsStore store;
+    const GenOptions describe; // no trial execution
     size_t described = 0;
 
     const std::vector<double> ms = Compare(
@@ -137,7 +138,7 @@ int main(int argc, char** argv)
          [&] {
              for (int i = 1; i <= count; ++i) {
                  ProcedureColumnTable table;
-                 DescribeInto(table, db, upperDbmsName, ProcedureName(i), false, store, user);
+                 DescribeInto(table, db, upperDbmsName, ProcedureName(i), describe, store, user);
                  described += WriteTableJson(table).size();
              }
          },

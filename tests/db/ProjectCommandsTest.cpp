@@ -80,6 +80,23 @@ public:
         EXPECT_TRUE(SQL_SUCCEEDED(rc) || rc == SQL_NO_DATA) << sql;
     }
 
+    // The first column of the first row, as a number; -1 when there is none.
+    long Number(const std::string& sql)
+    {
+        if (!m_connected)
+            return -1;
+        SQLHSTMT stmt = nullptr;
+        SQLAllocHandle(SQL_HANDLE_STMT, m_dbc, &stmt);
+        SQLINTEGER value = -1;
+        SQLLEN indicator = 0;
+        if (SQL_SUCCEEDED(SQLExecDirect(
+                stmt, reinterpret_cast<SQLCHAR*>(const_cast<char*>(sql.c_str())), SQL_NTS)) &&
+            SQL_SUCCEEDED(SQLFetch(stmt)))
+            SQLGetData(stmt, 1, SQL_C_SLONG, &value, 0, &indicator);
+        SQLFreeHandle(SQL_HANDLE_STMT, stmt);
+        return value;
+    }
+
 private:
     SQLHENV m_env = nullptr;
     SQLHDBC m_dbc = nullptr;
@@ -371,18 +388,33 @@ TEST_F(ProjectCommands, ProgressLinesOnlyOnATerminal)
     EXPECT_TRUE(Contains(run.err, "--only: p_nothing is not a procedure of")) << run.err;
 }
 
-TEST_F(ProjectCommands, ExecuteOfTheClassOverridesTheProjects)
+TEST_F(ProjectCommands, ExecuteOfTheClassOverridesTheProjectsAndIsRolledBack)
 {
+    server.Run("CREATE TABLE " + database + ".runs (n INT) ENGINE=InnoDB");
+    server.Run("CREATE PROCEDURE " + database +
+               ".p_logged () BEGIN INSERT INTO runs VALUES (1); SELECT n FROM runs; END");
     fs::create_directory(dir + "/src");
     WriteFile(project, R"({"dataSource": ")" + dataSource + R"(", "folder": "src",
         "execute": true, "classes": [
           {"procedure": "p_orders", "class": "COrders"},
-          {"procedure": "p_orders", "class": "COrdersBare", "execute": false}]})");
-    const ToolRun run = Tool({"--project", project});
+          {"procedure": "p_orders", "class": "COrdersBare", "execute": false},
+          {"procedure": "p_logged", "class": "CLogged"}]})");
+    ToolRun run = Tool({"--project", project});
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_TRUE(Contains(File("src/Orders.h"), "// Field data\r\n\tlong m_id;\r\n\tCString m_label;"))
         << File("src/Orders.h");
     EXPECT_FALSE(Contains(File("src/OrdersBare.h"), "// Field data"));
+    EXPECT_TRUE(Contains(File("src/Logged.h"), "// Field data\r\n\tlong m_n;"));
+    EXPECT_EQ(server.Number("SELECT COUNT(*) FROM " + database + ".runs"), 0)
+        << "the trial execution was rolled back";
+
+    run = Tool({"--project", project, "--check"});
+    EXPECT_EQ(run.status, 0) << run.out << run.err;
+    EXPECT_EQ(server.Number("SELECT COUNT(*) FROM " + database + ".runs"), 0);
+    run = Tool({"--project", project, "--only", "p_logged", "--commit"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(server.Number("SELECT COUNT(*) FROM " + database + ".runs"), 1)
+        << "--commit keeps what the run did";
 }
 
 TEST_F(ProjectCommands, ThePasswordComesFromStandardInputAndIsNeverWritten)
