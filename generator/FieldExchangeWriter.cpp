@@ -3,6 +3,9 @@
 #include "GeneratorNames.h"
 #include "ProcedureColumnTable.h"
 
+#include <algorithm>
+#include <initializer_list>
+
 namespace {
 
 // The RFX function of a member type; empty for a type without one.
@@ -28,10 +31,12 @@ constexpr std::string_view RfxFunctionOf(MemberType type)
 // A binding line: the RFX call, the column name as it is (inside the
 // literal, escaped), the member (with "Param" for a parameter) and the
 // arguments after it. Nothing for a row without one.
-void WriteBindingLine(const ProcedureColumnTable& table, int row, RowFacts facts,
-                      const std::string& stem, TextSink& out)
+void WriteBindingLine(const ClassRows& rows, int row, TextSink& out)
 {
     using namespace std::string_view_literals;
+    const ProcedureColumnTable& table = rows.table;
+    const RowFacts facts = rows.Facts(row);
+    const std::string& stem = rows.Stem(row);
     const std::string_view function = RfxFunctionOf(facts.type);
     if (function.empty() || facts.kind == ColumnKind::Other)
         return;
@@ -55,29 +60,34 @@ void WriteBindingLine(const ProcedureColumnTable& table, int row, RowFacts facts
               ");");
 }
 
-} // namespace
-
-void AddBindingLine(const ProcedureColumnTable& table, int row, RowFacts facts,
-                    const std::string& stem, BindingSections& sections)
+// The binding lines of the rows of the given kinds, as stored.
+std::string BindingLines(const ClassRows& rows, std::initializer_list<ColumnKind> kinds)
 {
-    StringSink* section = nullptr;
-    switch (facts.kind) {
-    case ColumnKind::ResultColumn: section = &sections.outputColumns; break;
-    case ColumnKind::ReturnValue:
-    case ColumnKind::Output: section = &sections.outputParams; break;
-    case ColumnKind::Input: section = &sections.inputParams; break;
-    case ColumnKind::InputOutput: section = &sections.inOutParams; break;
-    case ColumnKind::Other: return;
-    }
-    WriteBindingLine(table, row, facts, stem, *section);
+    StringSink lines;
+    for (int row = 0; row < rows.Count(); ++row)
+        if (std::find(kinds.begin(), kinds.end(), rows.Facts(row).kind) != kinds.end())
+            WriteBindingLine(rows, row, lines);
+    return lines.Text();
 }
+
+// One section: its comment, the field type it sets and its lines.
+void WriteSection(const char* comment, const char* fieldType, const std::string& lines,
+                  TextSink& out)
+{
+    out.Write("\n\t// RFX ", comment, " mapping");
+    out.Write("\n\tpFX->SetFieldType(CFieldExchange::", fieldType, ");");
+    out.WriteStored(lines);
+    out.Write("\n");
+}
+
+} // namespace
 
 std::string BindingLine(const ProcedureColumnTable& table, int row)
 {
     StringSink line;
-    const std::vector<std::string> stems = UniqueMemberStems(table, row + 1);
-    if (static_cast<size_t>(row) < stems.size())
-        WriteBindingLine(table, row, FactsOfRow(table, row), stems[static_cast<size_t>(row)], line);
+    const ClassRows rows(table, row + 1);
+    if (row >= 0 && row < rows.Count())
+        WriteBindingLine(rows, row, line);
     // Back to the text as the literals give it: the sink put a CR before
     // every line feed.
     std::string text;
@@ -89,46 +99,21 @@ std::string BindingLine(const ProcedureColumnTable& table, int row)
     return text;
 }
 
-void WriteDoFieldExchange(const GenerationRequest& request, const ProcedureColumnTable& table,
-                          TextSink& out)
-{
-    BindingSections bindings;
-    const std::vector<std::string> stems = UniqueMemberStems(table, request.RowCount);
-    for (size_t i = 0; i < stems.size(); ++i) {
-        const int row = static_cast<int>(i);
-        AddBindingLine(table, row, FactsOfRow(table, row), stems[i], bindings);
-    }
-    WriteDoFieldExchange(request, bindings, out);
-}
-
-void WriteDoFieldExchange(const GenerationRequest& request, const BindingSections& bindings,
-                          TextSink& out)
+void WriteDoFieldExchange(const GenerationRequest& request, const ClassRows& rows, TextSink& out)
 {
     out.Write("\n\nvoid ", request.ClassName, "::DoFieldExchange(CFieldExchange* pFX)\n{");
-    if (request.FieldCount != 0) {
-        out.Write("\n\t// RFX field mapping");
-        out.Write("\n\tpFX->SetFieldType(CFieldExchange::outputColumn);");
-        out.WriteStored(bindings.outputColumns.Stored());
-        out.Write("\n");
-    }
-    if (request.OutputParamCount != 0 || !bindings.outputParams.empty()) {
-        out.Write("\n\t// RFX output param mapping");
-        out.Write("\n\tpFX->SetFieldType(CFieldExchange::outputParam);");
-        out.WriteStored(bindings.outputParams.Stored());
-        out.Write("\n");
-    }
-    if (request.InputParamCount != 0) {
-        out.Write("\n\t// RFX input param mapping");
-        out.Write("\n\tpFX->SetFieldType(CFieldExchange::inputParam);");
-        out.WriteStored(bindings.inputParams.Stored());
-        out.Write("\n");
-    }
-    if (request.InOutParamCount != 0) {
-        out.Write("\n\t// RFX input_output param mapping");
-        out.Write("\n\tpFX->SetFieldType(CFieldExchange::inoutParam);");
-        out.WriteStored(bindings.inOutParams.Stored());
-        out.Write("\n");
-    }
+    if (request.FieldCount != 0)
+        WriteSection("field", "outputColumn", BindingLines(rows, {ColumnKind::ResultColumn}), out);
+    // The return value is bound with the output parameters, and its line
+    // alone shows the section.
+    const std::string output = BindingLines(rows, {ColumnKind::Output, ColumnKind::ReturnValue});
+    if (request.OutputParamCount != 0 || !output.empty())
+        WriteSection("output param", "outputParam", output, out);
+    if (request.InputParamCount != 0)
+        WriteSection("input param", "inputParam", BindingLines(rows, {ColumnKind::Input}), out);
+    if (request.InOutParamCount != 0)
+        WriteSection("input_output param", "inoutParam",
+                     BindingLines(rows, {ColumnKind::InputOutput}), out);
     const bool anyCount = request.InputParamCount != 0 || request.InOutParamCount != 0 ||
                           request.OutputParamCount != 0 || request.FieldCount != 0 ||
                           request.ReturnValueCount != 0;

@@ -21,6 +21,12 @@ bool IsStemByte(char c)
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
 }
 
+// rowCount, but no more than the table holds.
+int32_t VisitedRows(const ProcedureColumnTable& table, int32_t rowCount)
+{
+    return std::max(0, std::min(rowCount, static_cast<int32_t>(table.RowCount())));
+}
+
 } // namespace
 
 std::string MakeMemberStem(const std::string& columnName)
@@ -43,11 +49,6 @@ std::string MakeMemberStem(const std::string& columnName)
         if (!IsStemByte(c))
             c = 'X';
     return stem;
-}
-
-int32_t VisitedRows(const ProcedureColumnTable& table, int32_t rowCount)
-{
-    return std::max(0, std::min(rowCount, static_cast<int32_t>(table.RowCount())));
 }
 
 std::vector<std::string> UniqueMemberStems(const ProcedureColumnTable& table, int32_t rowCount)

@@ -22,10 +22,6 @@ std::string MakeMemberStem(const std::string& columnName);
 // stem and takes no name.
 std::vector<std::string> UniqueMemberStems(const ProcedureColumnTable& table, int32_t rowCount);
 
-// The rows the writers visit: rowCount, but no more than the table holds
-// (a row past the table's end has no cells and contributes nothing).
-int32_t VisitedRows(const ProcedureColumnTable& table, int32_t rowCount);
-
 // The part of the file name before its first "." followed by ".h"; only
 // ".h" for a name without a ".".
 std::string HeaderFileName(const std::string& fileName);
@@ -38,7 +34,7 @@ std::string GuardName(const std::string& headerFileName, const std::string& guid
 inline constexpr std::string_view kRule =
     "/////////////////////////////////////////////////////////////////////////////";
 
-// A row's "Column Type" text, compared exactly once per row.
+// A row's "Column Type" text among those the writers know.
 enum class ColumnKind : uint8_t { Other, Input, InputOutput, Output, ReturnValue, ResultColumn };
 ColumnKind KindOfRow(std::string_view columnType);
 
@@ -59,7 +55,7 @@ enum class MemberType : uint8_t {
 };
 MemberType MemberTypeOf(std::string_view cppType);
 
-// A row's kind and member type, read once for all the lines of the row.
+// A row's kind and member type.
 struct RowFacts {
     ColumnKind kind;
     MemberType type;
@@ -73,3 +69,29 @@ inline bool IsParameter(ColumnKind kind)
     return kind == ColumnKind::Input || kind == ColumnKind::InputOutput ||
            kind == ColumnKind::Output;
 }
+
+// The two groups the members are declared and initialised in: the fields
+// (result columns) and the parameters (parameters and the return value).
+// A row of no column kind is in neither.
+enum class MemberGroup : uint8_t { Fields, Params };
+inline bool IsInGroup(ColumnKind kind, MemberGroup group)
+{
+    return kind != ColumnKind::Other &&
+           (kind == ColumnKind::ResultColumn) == (group == MemberGroup::Fields);
+}
+
+// The rows of the generated class: the request's rows of the table, each
+// with its member stem (UniqueMemberStems). Every section of both files
+// walks these, so a repeated name has one member name throughout.
+struct ClassRows {
+    ClassRows(const ProcedureColumnTable& rowTable, int32_t rowCount)
+        : table(rowTable), stems(UniqueMemberStems(rowTable, rowCount))
+    {
+    }
+    int Count() const { return static_cast<int>(stems.size()); }
+    RowFacts Facts(int row) const { return FactsOfRow(table, row); }
+    const std::string& Stem(int row) const { return stems[static_cast<size_t>(row)]; }
+
+    const ProcedureColumnTable& table;
+    std::vector<std::string> stems;
+};

@@ -10,27 +10,17 @@ using namespace std::string_view_literals;
 
 namespace {
 
-// The member declarations, as stored: result columns, and parameters and
-// return values; collected in one pass over the rows.
-struct Declarations {
-    StringSink fields;
-    StringSink params;
-};
-
-void CollectDeclarations(const GenerationRequest& request, const ProcedureColumnTable& table,
-                         Declarations& declarations)
+// The declarations of the group's members, as stored.
+std::string DeclarationLines(const ClassRows& rows, MemberGroup group)
 {
-    const std::vector<std::string> stems = UniqueMemberStems(table, request.RowCount);
-    for (size_t i = 0; i < stems.size(); ++i) {
-        const int row = static_cast<int>(i);
-        const ColumnKind kind = KindOfRow(table.GetCellText(row, kColumnType));
-        if (kind == ColumnKind::Other)
-            continue;
-        StringSink& list =
-            kind == ColumnKind::ResultColumn ? declarations.fields : declarations.params;
-        list.Write("\n\t", table.GetCellText(row, kCppDataType), " m_", stems[i],
-                   IsParameter(kind) ? "Param;"sv : ";"sv);
+    StringSink lines;
+    for (int row = 0; row < rows.Count(); ++row) {
+        const ColumnKind kind = rows.Facts(row).kind;
+        if (IsInGroup(kind, group))
+            lines.Write("\n\t", rows.table.GetCellText(row, kCppDataType), " m_", rows.Stem(row),
+                        IsParameter(kind) ? "Param;"sv : ";"sv);
     }
+    return lines.Text();
 }
 
 } // namespace
@@ -50,8 +40,7 @@ void WriteHeaderText(const GenerationRequest& request, const ProcedureColumnTabl
     const std::string header = HeaderFileName(request.FileName);
     const std::string guard = GuardName(header, guidSuffix);
     const std::string& name = request.ClassName;
-    Declarations declarations;
-    CollectDeclarations(request, table, declarations);
+    const ClassRows rows(table, request.RowCount);
 
     if (!guidSuffix.empty())
         out.Write("#if !defined(QRVN_", guard, ")\n#define QRVN_", guard);
@@ -67,11 +56,13 @@ void WriteHeaderText(const GenerationRequest& request, const ProcedureColumnTabl
     out.Write("\n\tDECLARE_DYNAMIC(", name, ")");
     if (request.FieldCount != 0) {
         out.Write("\n\n// Field data");
-        out.WriteStored(declarations.fields.Stored());
+        out.WriteStored(DeclarationLines(rows, MemberGroup::Fields));
     }
-    if (request.ParamCount != 0 || !declarations.params.empty()) {
+    // A parameter the counts do not know of is still declared.
+    const std::string params = DeclarationLines(rows, MemberGroup::Params);
+    if (request.ParamCount != 0 || !params.empty()) {
         out.Write("\n\n// Param data");
-        out.WriteStored(declarations.params.Stored());
+        out.WriteStored(params);
     }
     out.Write("\n\n\tBOOL ExecDirect(); // For one time execution");
     out.Write("\n\n// Overrides");

@@ -8,20 +8,16 @@
 #include "ProcedureColumnTable.h"
 #include "UserInteraction.h"
 
-#include <iterator>
 #include <stdexcept>
-
-using namespace std::string_view_literals;
 
 namespace {
 
-// Initial values by member type and column kind, in the order of the
-// member types from Bool.
+// Initial values by member type and column kind.
 struct Initialiser {
     MemberType type;
-    std::string_view column;      // "Result_Col"
-    std::string_view returnValue; // "Return_Value"
-    std::string_view parameter;   // "Param_Input", "Param_Input_Output", "Param_Output"
+    const char* column;      // "Result_Col"
+    const char* returnValue; // "Return_Value"
+    const char* parameter;   // "Param_Input", "Param_Input_Output", "Param_Output"
 };
 
 constexpr Initialiser kInitialisers[] = {
@@ -34,40 +30,39 @@ constexpr Initialiser kInitialisers[] = {
     {MemberType::Float, " = 0.0f;", " = 0.0f;", "Param = 0.0f;"},
 };
 
-constexpr bool EndingsFollowTheMemberTypes()
+// Null when the row gets no initialiser.
+const char* EndingFor(RowFacts row)
 {
-    for (size_t i = 0; i < std::size(kInitialisers); ++i)
-        if (static_cast<size_t>(kInitialisers[i].type) != static_cast<size_t>(MemberType::Bool) + i)
-            return false;
-    return true;
+    for (const Initialiser& entry : kInitialisers) {
+        if (entry.type != row.type)
+            continue;
+        if (row.kind == ColumnKind::ResultColumn)
+            return entry.column;
+        if (row.kind == ColumnKind::ReturnValue)
+            return entry.returnValue;
+        return IsParameter(row.kind) ? entry.parameter : nullptr;
+    }
+    return nullptr;
 }
-static_assert(EndingsFollowTheMemberTypes(), "InitialiserOf finds an entry by its place");
 
-const Initialiser* InitialiserOf(MemberType type)
+// The initialiser lines of the group's members, as stored.
+std::string InitialiserLines(const ClassRows& rows, MemberGroup group)
 {
-    const size_t entry = static_cast<size_t>(type) - static_cast<size_t>(MemberType::Bool);
-    return entry < std::size(kInitialisers) ? &kInitialisers[entry] : nullptr;
-}
-
-// Empty when the row gets no initialiser.
-std::string_view EndingFor(RowFacts row)
-{
-    const Initialiser* entry = InitialiserOf(row.type);
-    if (entry == nullptr)
-        return std::string_view();
-    if (row.kind == ColumnKind::ResultColumn)
-        return entry->column;
-    if (row.kind == ColumnKind::ReturnValue)
-        return entry->returnValue;
-    return IsParameter(row.kind) ? entry->parameter : std::string_view();
+    StringSink lines;
+    for (int row = 0; row < rows.Count(); ++row) {
+        const RowFacts facts = rows.Facts(row);
+        const char* ending = EndingFor(facts);
+        if (ending != nullptr && IsInGroup(facts.kind, group))
+            lines.Write("\n\tm_", rows.Stem(row), ending);
+    }
+    return lines.Text();
 }
 
 } // namespace
 
 const char* InitialiserEnding(const std::string& cppType, const std::string& columnType)
 {
-    const std::string_view ending = EndingFor({KindOfRow(columnType), MemberTypeOf(cppType)});
-    return ending.empty() ? nullptr : ending.data();
+    return EndingFor({KindOfRow(columnType), MemberTypeOf(cppType)});
 }
 
 std::string DefaultSqlCallText(const std::string& listedProcedureName, int32_t paramCount,
@@ -98,37 +93,18 @@ void WriteImplementationHead(const GenerationRequest& request, TextSink& out)
               "(CDatabase* pdb)\n\t : CRecordset(pdb)\n{");
 }
 
-void AddInitialiserLine(RowFacts facts, const std::string& stem, InitialiserSections& sections)
-{
-    const std::string_view ending = EndingFor(facts);
-    if (ending.empty())
-        return;
-    StringSink& section =
-        facts.kind == ColumnKind::ResultColumn ? sections.fields : sections.params;
-    section.Write("\n\tm_", stem, ending);
-}
-
-void WriteConstructorBody(const GenerationRequest& request, const ProcedureColumnTable& table,
-                          TextSink& out)
-{
-    InitialiserSections initialisers;
-    const std::vector<std::string> stems = UniqueMemberStems(table, request.RowCount);
-    for (size_t row = 0; row < stems.size(); ++row)
-        AddInitialiserLine(FactsOfRow(table, static_cast<int>(row)), stems[row], initialisers);
-    WriteConstructorBody(request, initialisers, out);
-}
-
-void WriteConstructorBody(const GenerationRequest& request, const InitialiserSections& initialisers,
-                          TextSink& out)
+void WriteConstructorBody(const GenerationRequest& request, const ClassRows& rows, TextSink& out)
 {
     if (request.FieldCount != 0) {
         out.Write("\n\t// Field Init");
-        out.WriteStored(initialisers.fields.Stored());
+        out.WriteStored(InitialiserLines(rows, MemberGroup::Fields));
         out.Write("\n\tm_nFields = ", Decimal{request.FieldCount}, ";");
     }
-    if (request.ParamCount != 0 || !initialisers.params.empty()) {
+    // A parameter the counts do not know of still gets its initialiser.
+    const std::string params = InitialiserLines(rows, MemberGroup::Params);
+    if (request.ParamCount != 0 || !params.empty()) {
         out.Write(request.FieldCount != 0 ? "\n\n\t// Param Init" : "\n\t// Param Init");
-        out.WriteStored(initialisers.params.Stored());
+        out.WriteStored(params);
         out.Write("\n\tm_nParams = ", Decimal{request.ParamCount}, ";");
         out.Write("\n\n\tm_nDefaultType = snapshot;");
     }
@@ -175,23 +151,12 @@ void WriteDiagnostics(const GenerationRequest& request, TextSink& out)
 void WriteImplementationText(const GenerationRequest& request, const ProcedureColumnTable& table,
                              const std::string& listedProcedureName, TextSink& out)
 {
-    // One pass over the rows collects the lines of the constructor and of
-    // the field exchange: a long procedure's rows are read from memory once.
-    InitialiserSections initialisers;
-    BindingSections bindings;
-    const std::vector<std::string> stems = UniqueMemberStems(table, request.RowCount);
-    for (size_t i = 0; i < stems.size(); ++i) {
-        const int row = static_cast<int>(i);
-        const RowFacts facts = FactsOfRow(table, row);
-        AddInitialiserLine(facts, stems[i], initialisers);
-        AddBindingLine(table, row, facts, stems[i], bindings);
-    }
-
+    const ClassRows rows(table, request.RowCount);
     WriteImplementationHead(request, out);
-    WriteConstructorBody(request, initialisers, out);
+    WriteConstructorBody(request, rows, out);
     WriteGetDefaultConnect(request, out);
     WriteGetDefaultSQL(request, listedProcedureName, out);
-    WriteDoFieldExchange(request, bindings, out);
+    WriteDoFieldExchange(request, rows, out);
     if (request.FieldCount == 0)
         WriteMoveOverride(request, out);
     WriteExecDirect(request, out);

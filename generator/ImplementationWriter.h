@@ -1,7 +1,7 @@
 #pragma once
-// The implementation file of the generated class, written step by step in
-// file order. WriteImplementationFile (ClassWriters.h) opens the file and
-// runs WriteImplementationText on it.
+// The implementation file of the generated class. WriteImplementationText
+// writes its sections in file order, one function each;
+// WriteImplementationFile (ClassWriters.h) opens the file and runs it.
 
 #include "GenerationRequest.h"
 #include "GeneratorNames.h"
@@ -11,29 +11,15 @@
 
 class ProcedureColumnTable;
 
-// The whole file's pieces, in order (std::length_error for counts that
-// cannot be written).
+// The whole file (std::length_error for counts that cannot be written).
 void WriteImplementationText(const GenerationRequest& request, const ProcedureColumnTable& table,
                              const std::string& listedProcedureName, TextSink& out);
 
-// The initialiser lines of the constructor, as stored: result columns and
-// the other rows, collected in one pass over the rows.
-struct InitialiserSections {
-    StringSink fields;
-    StringSink params;
-};
-// Adds the row's initialiser line, if it gets one; stem is the row's unique
-// member stem (UniqueMemberStems).
-void AddInitialiserLine(RowFacts facts, const std::string& stem, InitialiserSections& sections);
-
-// The steps, in the order WriteImplementationText runs them.
+// The sections, in the order WriteImplementationText writes them.
 void WriteImplementationHead(const GenerationRequest& request, TextSink& out);
-// Collects the initialiser lines and writes the constructor's body.
-void WriteConstructorBody(const GenerationRequest& request, const ProcedureColumnTable& table,
-                          TextSink& out);
-// Writes the body around initialiser lines already collected.
-void WriteConstructorBody(const GenerationRequest& request, const InitialiserSections& initialisers,
-                          TextSink& out);
+// The constructor's body: the fields' initial values under "Field Init",
+// the parameters' under "Param Init".
+void WriteConstructorBody(const GenerationRequest& request, const ClassRows& rows, TextSink& out);
 void WriteGetDefaultConnect(const GenerationRequest& request, TextSink& out);
 void WriteGetDefaultSQL(const GenerationRequest& request, const std::string& listedProcedureName,
                         TextSink& out);

@@ -1,12 +1,11 @@
-// Times the generation of both files for tables of 1,000, 10,000 and
-// 100,000 rows against one plain write of the same number of bytes, and
-// prints the ratio and how the time grows with the rows.
+// Times the generation of both files for tables of 100, 1,000 and 6,196
+// rows (the most a SQL Server procedure has: 2,100 parameters and 4,096
+// result columns) against one plain write of the same number of bytes, and
+// prints the ratio and how the time grows with the rows. The figures are
+// for information; the guard that matters, generating against describing,
+// is printed by the database benchmark.
 //
 //   generator_bench [FOLDER]   (default: a new folder under the temp folder)
-//
-// No real procedure comes near 100,000 rows (SQL Server allows 2,100
-// parameters and 4,096 result columns), so the figures there are for
-// information: how the time grows with the rows.
 //
 // Both sides write new files: before every timed run the files of the last
 // run are removed, untimed. Replacing existing files costs more on both
@@ -118,7 +117,7 @@ Figures Measure(const std::string& folder, int rows)
     AlwaysYes user;
     WriterContext context{table, table.ProcedureName(), user, ""};
 
-    const int runs = rows >= 100000 ? 7 : 15;
+    const int runs = 15;
     const std::string cpp = folder + "/Bench.cpp";
     const std::string header = folder + "/Bench.h";
     const std::string plain = folder + "/plain.bin";
@@ -166,7 +165,7 @@ int main(int argc, char** argv)
     std::printf("%10s %12s %12s %12s %10s %8s %8s\n", "rows", "bytes", "generate ms",
                 "plain ms", "replace ms", "ratio", "growth");
     std::vector<Figures> all;
-    for (int rows : {1000, 10000, 100000}) {
+    for (int rows : {100, 1000, 2100 + 4096}) {
         const Figures f = Measure(folder, rows);
         char growth[16] = "-";
         if (!all.empty())
@@ -176,12 +175,6 @@ int main(int argc, char** argv)
                     f.generate / f.plainWrite, growth);
         all.push_back(f);
     }
-
-    double worstGrowth = 0;
-    for (size_t i = 1; i < all.size(); ++i)
-        worstGrowth = std::max(worstGrowth, all[i].generate / all[i - 1].generate);
-    std::printf("\nat 100,000 rows: %.2fx the plain write; 10x the rows: at most %.1fx the time\n",
-                all.back().generate / all.back().plainWrite, worstGrowth);
 
     if (argc <= 1)
         std::filesystem::remove_all(folder);

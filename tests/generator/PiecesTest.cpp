@@ -240,10 +240,10 @@ TEST(Constructor, InitialiserEndings)
 }
 
 std::string Body(const GenerationRequest& request, const ProcedureColumnTable& table,
-                 void (*step)(const GenerationRequest&, const ProcedureColumnTable&, TextSink&))
+                 void (*step)(const GenerationRequest&, const ClassRows&, TextSink&))
 {
     StringSink sink;
-    step(request, table, sink);
+    step(request, ClassRows(table, request.RowCount), sink);
     return sink.Text();
 }
 
