@@ -124,6 +124,35 @@ bool OpenSource(CDatabase& db, const char* connectString)
     return true;
 }
 
+// What the rollback adds to a run, as bare ODBC calls on the connection:
+// turning autocommit off and on again, and the rollback itself. Each is a
+// round trip to the server, whatever the procedure does.
+void ReportTransactionCalls(SQLHDBC hdbc, int runs)
+{
+    constexpr int kBatch = 200;
+    auto setAutocommit = [hdbc](SQLULEN mode) {
+        SQLSetConnectAttr(hdbc, SQL_ATTR_AUTOCOMMIT, reinterpret_cast<SQLPOINTER>(mode), 0);
+    };
+    std::vector<Timing> calls =
+        Compare(runs, {[&] {
+                           for (int i = 0; i < kBatch; ++i) {
+                               setAutocommit(SQL_AUTOCOMMIT_OFF);
+                               setAutocommit(SQL_AUTOCOMMIT_ON);
+                           }
+                           return size_t{0};
+                       },
+                       [&] {
+                           setAutocommit(SQL_AUTOCOMMIT_OFF);
+                           for (int i = 0; i < kBatch; ++i)
+                               SQLEndTran(SQL_HANDLE_DBC, hdbc, SQL_ROLLBACK);
+                           setAutocommit(SQL_AUTOCOMMIT_ON);
+                           return size_t{0};
+                       }});
+    std::printf(
+        "  the transaction calls alone: autocommit off and on %6.1f us, rollback %6.1f us\n",
+        1000.0 * calls[0].ms / kBatch, 1000.0 * calls[1].ms / kBatch);
+}
+
 // The trial execution of one procedure, a batch of runs per round, rolled
 // back and committed in turn.
 bool TimeTrialExecution(const char* dsn, const char* procedure, int runs,
@@ -148,6 +177,7 @@ bool TimeTrialExecution(const char* dsn, const char* procedure, int runs,
                 "ratio %.3f (goal: at most 1.2) %s\n",
                 procedure, 1000.0 * trial[0].ms / kBatch, 1000.0 * trial[1].ms / kBatch,
                 trial[0].ms / trial[1].ms, trial[0].ms <= 1.2 * trial[1].ms ? "met" : "MISSED");
+    ReportTransactionCalls(db.m_hdbc, runs);
     return true;
 }
 
