@@ -5,6 +5,8 @@
 
 #include "OdbcHandle.h"
 
+class CancelSignal;
+
 #include <sql.h>
 
 #include <string>
@@ -36,6 +38,11 @@ public:
     // SQLGetInfo of a character value into a 200-byte buffer; empty on failure.
     std::string GetInfoText(unsigned short infoType) const;
 
+    // The signal that may stop the statements of this connection; null for
+    // none. Set while one thread works on the connection for another.
+    void SetCancelSignal(CancelSignal* signal) { m_pCancelSignal = signal; }
+    CancelSignal* GetCancelSignal() const { return m_pCancelSignal; }
+
     SQLHDBC m_hdbc = nullptr;
 
 private:
@@ -45,4 +52,5 @@ private:
     DbcHandle m_dbc;
     long m_nLoginTimeout = 15;
     long m_nQueryTimeout = 15;
+    CancelSignal* m_pCancelSignal = nullptr;
 };

@@ -1,5 +1,7 @@
 #include "CRecordset.h"
 
+#include "CancelSignal.h"
+
 #include <sqlext.h>
 
 #include <cstring>
@@ -25,6 +27,8 @@ void CRecordset::ThrowDBException(SQLRETURN rc) const
 
 SQLRETURN CRecordset::CallOnStatement(const std::function<SQLRETURN(SQLHSTMT)>& fn)
 {
+    if (m_pCancelSignal)
+        m_pCancelSignal->ThrowIfCancelled();
     return CallChecked(SQL_HANDLE_STMT, m_hstmt, [&] { return fn(m_hstmt); });
 }
 
@@ -45,6 +49,9 @@ bool CRecordset::AllocHstmt()
     if (!SQL_SUCCEEDED(rc))
         ::ThrowDBException(rc, SQL_HANDLE_DBC, m_pDatabase->m_hdbc);
     m_hstmt = m_stmt.get();
+    m_pCancelSignal = m_pDatabase->GetCancelSignal();
+    if (m_pCancelSignal)
+        m_pCancelSignal->Attach(m_hstmt);
     return true;
 }
 
@@ -134,6 +141,9 @@ bool CRecordset::OpenResult(const std::function<SQLRETURN(SQLHSTMT)>& produce)
 
 void CRecordset::Close()
 {
+    if (m_pCancelSignal && m_hstmt)
+        m_pCancelSignal->Detach(m_hstmt);
+    m_pCancelSignal = nullptr;
     m_stmt.Free();
     m_hstmt = nullptr;
     m_fields.clear();
@@ -179,6 +189,8 @@ bool CRecordset::FetchRow()
         }
     }
     ++m_nCachedRows;
+    if (m_pCancelSignal)
+        m_pCancelSignal->CountRow();
     return true;
 }
 

@@ -104,6 +104,8 @@ private:
     void LoadRow(size_t row);
 
     StmtHandle m_stmt;
+    // The connection's cancel signal when the statement was allocated.
+    CancelSignal* m_pCancelSignal = nullptr;
     int m_nOpenType = snapshot;
     std::string m_strSQL;
     unsigned m_dwOptions = none;

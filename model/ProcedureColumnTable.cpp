@@ -74,6 +74,45 @@ void ProcedureColumnTable::DeleteRow(int row)
         m_pObserver->AfterRemoveRow(row);
 }
 
+ProcedureColumnTable::ProcedureColumnTable(ProcedureColumnTable&& other)
+{
+    MoveContentsFrom(other);
+}
+
+void ProcedureColumnTable::CopySummaryFrom(const ProcedureColumnTable& other)
+{
+    m_strProcedureName = other.m_strProcedureName;
+    m_strStatusText = other.m_strStatusText;
+    AssignCounts(other.GetCounts());
+}
+
+void ProcedureColumnTable::MoveContentsFrom(ProcedureColumnTable& other)
+{
+    m_rows = std::move(other.m_rows);
+    m_paramBindings = std::move(other.m_paramBindings);
+    CopySummaryFrom(other);
+}
+
+ProcedureColumnTable ProcedureColumnTable::Clone() const
+{
+    ProcedureColumnTable copy;
+    copy.m_rows = m_rows;
+    for (const auto& binding : m_paramBindings)
+        copy.m_paramBindings.push_back(std::make_unique<CParamBindInfo>(*binding));
+    copy.CopySummaryFrom(*this);
+    return copy;
+}
+
+void ProcedureColumnTable::TakeContents(ProcedureColumnTable&& other)
+{
+    if (m_pObserver)
+        m_pObserver->BeforeRemoveAllRows();
+    MoveContentsFrom(other);
+    if (m_pObserver)
+        m_pObserver->AfterRemoveAllRows();
+    NotifySummary();
+}
+
 void ProcedureColumnTable::RemoveAllRows()
 {
     if (m_pObserver)
@@ -136,13 +175,24 @@ void ProcedureColumnTable::SetFieldCount(int32_t n)
 
 void ProcedureColumnTable::SetCounts(const Counts& counts)
 {
+    AssignCounts(counts);
+    NotifySummary();
+}
+
+void ProcedureColumnTable::AssignCounts(const Counts& counts)
+{
     m_nFieldCount = counts.fields;
     m_nParamCount = counts.params;
     m_nInputParamCount = counts.input;
     m_nInOutParamCount = counts.inout;
     m_nOutputParamCount = counts.output;
     m_nReturnValueCount = counts.returnValue;
-    NotifySummary();
+}
+
+ProcedureColumnTable::Counts ProcedureColumnTable::GetCounts() const
+{
+    return {m_nFieldCount,      m_nParamCount,       m_nInputParamCount,
+            m_nInOutParamCount, m_nOutputParamCount, m_nReturnValueCount};
 }
 
 void ProcedureColumnTable::SetProcedureName(const std::string& name)

@@ -77,6 +77,7 @@ public:
     virtual void AfterInsertRow(int row) = 0;
     virtual void BeforeRemoveRow(int row) = 0;
     virtual void AfterRemoveRow(int row) = 0;
+    // Every row at once: removed, or replaced (TakeContents).
     virtual void BeforeRemoveAllRows() = 0;
     virtual void AfterRemoveAllRows() = 0;
     virtual void CellChanged(int row, int cell) = 0;
@@ -95,7 +96,18 @@ public:
     ProcedureColumnTable(const ProcedureColumnTable&) = delete;
     ProcedureColumnTable& operator=(const ProcedureColumnTable&) = delete;
 
+    // Takes other's contents; the observer stays with other.
+    ProcedureColumnTable(ProcedureColumnTable&& other);
+
     void SetObserver(IProcedureColumnTableObserver* observer) { m_pObserver = observer; }
+
+    // A copy of rows, names, counters, status text and bindings, without
+    // the observer: the table a trial execution works on.
+    ProcedureColumnTable Clone() const;
+    // Replaces rows, names, counters, status text and bindings with
+    // other's, in one change the observer hears as all rows removed (its
+    // rows are the new ones afterwards), then a summary change.
+    void TakeContents(ProcedureColumnTable&& other);
 
     // Rows.
     int RowCount() const { return static_cast<int>(m_rows.size()); }
@@ -135,6 +147,7 @@ public:
         int32_t fields = 0, params = 0, input = 0, inout = 0, output = 0, returnValue = 0;
     };
     void SetCounts(const Counts& counts);
+    Counts GetCounts() const;
 
     // Names and status.
     const std::string& ProcedureName() const { return m_strProcedureName; }
@@ -159,6 +172,10 @@ public:
 private:
     static const std::string& EmptyText();
     void NotifySummary();
+    // Names, status text and counters.
+    void CopySummaryFrom(const ProcedureColumnTable& other);
+    void AssignCounts(const Counts& counts);
+    void MoveContentsFrom(ProcedureColumnTable& other);
 
     std::vector<Row> m_rows;
     std::string m_strProcedureName;

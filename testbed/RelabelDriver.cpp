@@ -9,7 +9,10 @@
 //     (0 is SQL_TC_NONE: a data source that cannot undo anything);
 //   - the text of the key "ProcedureNameSuffix" (e.g. ";1") is appended to
 //     every PROCEDURE_NAME that SQLProcedures returns into a bound character
-//     column, as SQL Server reports a procedure with its group number.
+//     column, as SQL Server reports a procedure with its group number;
+//   - the key "FetchDelayMs" makes every fetch of the connection's statements
+//     wait that many milliseconds first, so a listing is slow on purpose;
+//     SQLCancel on the statement cuts the wait short (and is forwarded).
 // With the key "BindLog" naming a file, each SQLBindParameter call on the
 // connection's statements appends one line to that file: parameter number,
 // parameter type, C type, SQL type and buffer length.
@@ -24,6 +27,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -276,14 +281,83 @@ void HideFunctions(const ConnectionLabel& label, SQLUSMALLINT id, SQLUSMALLINT* 
     }
 }
 
+// Slow fetches ("FetchDelayMs"): the delay of each connection, and of each
+// statement allocated on it, with whether it was cancelled.
+struct SlowStatement {
+    int delayMs = 0;
+    bool cancelled = false;
+};
+std::mutex g_slowMutex;
+std::condition_variable g_slowWake;
+std::map<SQLHDBC, int> g_fetchDelays;
+std::map<SQLHSTMT, SlowStatement> g_slowStatements;
+
+void RememberFetchDelay(SQLHDBC hdbc, const std::string& dsn, const std::string& connectString)
+{
+    const int delay = std::atoi(Lookup(dsn, connectString, "FetchDelayMs").c_str());
+    std::lock_guard<std::mutex> lock(g_slowMutex);
+    if (delay > 0)
+        g_fetchDelays[hdbc] = delay;
+    else
+        g_fetchDelays.erase(hdbc);
+}
+
+void NoteSlowStatement(SQLHDBC hdbc, SQLHSTMT stmt)
+{
+    std::lock_guard<std::mutex> lock(g_slowMutex);
+    auto found = g_fetchDelays.find(hdbc);
+    if (found != g_fetchDelays.end())
+        g_slowStatements[stmt] = SlowStatement{found->second, false};
+}
+
+void ForgetSlow(SQLSMALLINT type, SQLHANDLE handle)
+{
+    std::lock_guard<std::mutex> lock(g_slowMutex);
+    if (type == SQL_HANDLE_DBC)
+        g_fetchDelays.erase(handle);
+    if (type == SQL_HANDLE_STMT)
+        g_slowStatements.erase(handle);
+}
+
+void DelayFetch(SQLHSTMT stmt)
+{
+    std::unique_lock<std::mutex> lock(g_slowMutex);
+    auto found = g_slowStatements.find(stmt);
+    if (found == g_slowStatements.end() || found->second.cancelled)
+        return;
+    g_slowWake.wait_for(lock, std::chrono::milliseconds(found->second.delayMs), [stmt] {
+        auto again = g_slowStatements.find(stmt);
+        return again == g_slowStatements.end() || again->second.cancelled;
+    });
+}
+
+void CancelDelay(SQLHSTMT stmt)
+{
+    {
+        std::lock_guard<std::mutex> lock(g_slowMutex);
+        auto found = g_slowStatements.find(stmt);
+        if (found != g_slowStatements.end())
+            found->second.cancelled = true;
+    }
+    g_slowWake.notify_all();
+}
+
 } // namespace
+
+DRIVER_EXPORT SQLRETURN SQLCancel(SQLHSTMT stmt)
+{
+    CancelDelay(stmt);
+    FORWARD(SQLCancel, stmt);
+}
 
 DRIVER_EXPORT SQLRETURN SQLAllocHandle(SQLSMALLINT type, SQLHANDLE input, SQLHANDLE* output)
 {
     static auto fn = Real<decltype(&SQLAllocHandle)>("SQLAllocHandle");
     SQLRETURN rc = fn ? fn(type, input, output) : SQL_ERROR;
-    if (type == SQL_HANDLE_STMT && SQL_SUCCEEDED(rc) && output)
+    if (type == SQL_HANDLE_STMT && SQL_SUCCEEDED(rc) && output) {
         NoteStatement(input, *output);
+        NoteSlowStatement(input, *output);
+    }
     return rc;
 }
 
@@ -293,6 +367,7 @@ DRIVER_EXPORT SQLRETURN SQLFreeHandle(SQLSMALLINT type, SQLHANDLE handle)
         Forget(handle);
     if (type == SQL_HANDLE_STMT)
         ForgetStatement(handle);
+    ForgetSlow(type, handle);
     FORWARD(SQLFreeHandle, type, handle);
 }
 
@@ -313,6 +388,7 @@ DRIVER_EXPORT SQLRETURN SQLDriverConnect(SQLHDBC hdbc, SQLHWND hwnd, SQLCHAR* in
 {
     std::string connectString = Text(in, inLength);
     Remember(hdbc, ConnectionStringValue(connectString, "DSN"), connectString);
+    RememberFetchDelay(hdbc, ConnectionStringValue(connectString, "DSN"), connectString);
     static auto fn = Real<decltype(&SQLDriverConnect)>("SQLDriverConnect");
     return fn ? fn(hdbc, hwnd, in, inLength, out, outMax, outLength, completion) : SQL_ERROR;
 }
@@ -321,6 +397,7 @@ DRIVER_EXPORT SQLRETURN SQLConnect(SQLHDBC hdbc, SQLCHAR* dsn, SQLSMALLINT dsnLe
                             SQLSMALLINT userLength, SQLCHAR* auth, SQLSMALLINT authLength)
 {
     Remember(hdbc, Text(dsn, dsnLength), "");
+    RememberFetchDelay(hdbc, Text(dsn, dsnLength), "");
     FORWARD(SQLConnect, hdbc, dsn, dsnLength, user, userLength, auth, authLength);
 }
 
@@ -434,6 +511,7 @@ DRIVER_EXPORT SQLRETURN SQLDescribeCol(SQLHSTMT stmt, SQLUSMALLINT column, SQLCH
 
 DRIVER_EXPORT SQLRETURN SQLFetch(SQLHSTMT stmt)
 {
+    DelayFetch(stmt);
     static auto fn = Real<decltype(&SQLFetch)>("SQLFetch");
     SQLRETURN rc = fn ? fn(stmt) : SQL_ERROR;
     if (SQL_SUCCEEDED(rc))
@@ -513,6 +591,7 @@ DRIVER_EXPORT SQLRETURN SQLRowCount(SQLHSTMT stmt, SQLLEN* count)
 DRIVER_EXPORT SQLRETURN SQLExtendedFetch(SQLHSTMT stmt, SQLUSMALLINT orientation, SQLLEN offset,
                                   SQLULEN* rowCount, SQLUSMALLINT* rowStatus)
 {
+    DelayFetch(stmt);
     static auto fn = Real<decltype(&SQLExtendedFetch)>("SQLExtendedFetch");
     SQLRETURN rc = fn ? fn(stmt, orientation, offset, rowCount, rowStatus) : SQL_ERROR;
     if (SQL_SUCCEEDED(rc))
@@ -522,6 +601,7 @@ DRIVER_EXPORT SQLRETURN SQLExtendedFetch(SQLHSTMT stmt, SQLUSMALLINT orientation
 
 DRIVER_EXPORT SQLRETURN SQLFetchScroll(SQLHSTMT stmt, SQLSMALLINT orientation, SQLLEN offset)
 {
+    DelayFetch(stmt);
     static auto fn = Real<decltype(&SQLFetchScroll)>("SQLFetchScroll");
     SQLRETURN rc = fn ? fn(stmt, orientation, offset) : SQL_ERROR;
     if (SQL_SUCCEEDED(rc))

@@ -114,6 +114,7 @@ INI
         dsn QuorvaneNoProcedures QuorvaneRelabel "Microsoft SQL Server" quorvane_sample 67 "$mssql"
         dsn QuorvaneNoProcedureColumns QuorvaneRelabel "Microsoft SQL Server" quorvane_sample 66 "$mssql"
         dsn QuorvaneEmpty QuorvaneRelabel "Microsoft SQL Server" quorvane_empty "" "$mssql"
+        dsn QuorvaneSlow QuorvaneRelabel "Microsoft SQL Server" quorvane_slow "" "$mssql"
         dsn QuorvaneBench QuorvaneRelabel "Microsoft SQL Server" quorvane_bench "" "$mssql"
         dsn QuorvaneTrial QuorvaneRelabel "Microsoft SQL Server" quorvane_trial "" "$mssql"
         dsn QuorvaneNoUndo QuorvaneRelabel "Microsoft SQL Server" quorvane_trial "" "$mssql

@@ -7,6 +7,7 @@ CREATE DATABASE quorvane_empty;
 -- Left empty: tests of the trial execution make their own writing
 -- procedures and tables here, each under a name of its own.
 CREATE DATABASE quorvane_trial;
+CREATE DATABASE quorvane_slow;
 
 USE quorvane_sample;
 
@@ -106,4 +107,12 @@ CREATE PROCEDURE sa_system_helper ()
     SELECT 3 AS helper;;
 CREATE PROCEDURE sp_system_info ()
     SELECT 4 AS info;;
+DELIMITER ;
+
+-- Work that lasts on purpose: a trial execution of sp_sleeps waits 30 s,
+-- long enough for a test to cancel it.
+USE quorvane_slow;
+DELIMITER ;;
+CREATE PROCEDURE sp_sleeps ()
+    SELECT SLEEP(30) AS slept;;
 DELIMITER ;

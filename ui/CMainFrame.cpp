@@ -27,9 +27,10 @@
 #include <QWindow>
 
 namespace {
-constexpr const char* kReadyText = "Ready";
 // How long the initial update waits for a maximized size to arrive.
 constexpr int kRestoredSizeWait = 1000;
+// How often the progress of work on the connection is redrawn.
+constexpr int kProgressInterval = 50;
 
 // The status-bar text before "\n", the tooltip after it.
 void SetPrompt(QAction* action, const char* prompt)
@@ -57,6 +58,9 @@ CMainFrame::CMainFrame(CVexoDoc& document, const FrameServices& services, QWidge
       m_strSqlAnywhere(kSqlAnywhere), m_strAdaptiveServerAnywhere(kAdaptiveServerAnywhere),
       m_document(document), m_services(services)
 {
+    m_pWorker = new CatalogWorker(m_document.m_database, this);
+    m_progressTimer.setInterval(kProgressInterval);
+    connect(&m_progressTimer, &QTimer::timeout, this, &CMainFrame::ShowWorkProgress);
     // The caption shows only what Connect and Disconnect set.
     setWindowTitle(QString::fromLatin1(kApplicationTitle));
     OnCreate();
@@ -66,6 +70,7 @@ CMainFrame::CMainFrame(CVexoDoc& document, const FrameServices& services, QWidge
 
 CMainFrame::~CMainFrame()
 {
+    m_pWorker->CancelAndWait();
     // The panes go before the document; they stop listening to it first.
     if (m_pProcedureList)
         m_pProcedureList->SetDocument(nullptr);
@@ -126,6 +131,8 @@ void CMainFrame::CreateActions()
     statusBar->setChecked(true);
     AddCommand(ID_REFRESH, "&Refresh", "Refresh procedures list view\nRefresh",
                &CMainFrame::OnRefresh);
+    AddCommand(ID_VIEW_CANCEL, "&Cancel\tEsc",
+               "Stop the work on the connection\nCancel (Esc)", &CMainFrame::OnCancelWork);
     AddCommand(ID_OPTIONS, "&Options...", "Set recordset options\nOptions", &CMainFrame::OnOptions);
     AddCommand(ID_APP_ABOUT, "&About Quorvane...",
                "Display program information, version number and copyright\nAbout",
@@ -159,6 +166,7 @@ void CMainFrame::CreateMenus()
     view->addAction(Action(ID_VIEW_STATUS_BAR));
     view->addSeparator();
     view->addAction(Action(ID_REFRESH));
+    view->addAction(Action(ID_VIEW_CANCEL));
     QMenu* tools = menuBar()->addMenu(QStringLiteral("&Tools"));
     tools->addAction(Action(ID_OPTIONS));
     QMenu* help = menuBar()->addMenu(QStringLiteral("&Help"));
@@ -305,6 +313,8 @@ void CMainFrame::resizeEvent(QResizeEvent* event)
 
 bool CMainFrame::eventFilter(QObject* watched, QEvent* event)
 {
+    if (IsWorking() && FilterInputWhileWorking(watched, event))
+        return true;
     // The window manager adds its frame by the time the window is first
     // exposed, often without a resize: the start-up proportions are made
     // again from the same outer size a resize would use.
@@ -377,6 +387,8 @@ bool CMainFrame::OnClose()
 
 void CMainFrame::closeEvent(QCloseEvent* event)
 {
+    // The placement goes to the settings, which the work may be reading.
+    m_pWorker->CancelAndWait();
     OnClose();
     event->accept();
 }
@@ -403,14 +415,19 @@ void CMainFrame::UpdateCommandUI()
         return;
     m_bUpdatingCommandUI = true;
     const bool connected = m_document.IsConnected();
-    Action(ID_CONNECT)->setEnabled(!connected);
+    // While work runs, nothing else may use the connection or see the
+    // tables half filled.
+    const bool working = IsWorking();
+    Action(ID_CONNECT)->setEnabled(!connected && !working);
     for (int id : {ID_DISCONNECT, ID_REFRESH, ID_OPTIONS})
-        Action(id)->setEnabled(connected);
+        Action(id)->setEnabled(connected && !working);
     if (m_pProcedureList) {
-        const bool listed = m_pProcedureList->GetItemCount() > 0;
+        const bool listed = m_pProcedureList->GetItemCount() > 0 && !working;
         Action(ID_EXECUTE_PROCEDURE)->setEnabled(IsSqlServerKind() && listed);
         Action(ID_GENERATE_CLASS)->setEnabled(listed);
     }
+    Action(ID_APP_ABOUT)->setEnabled(!working);
+    Action(ID_VIEW_CANCEL)->setEnabled(working);
     Action(ID_VIEW_STATUS_BAR)->setChecked(!m_wndStatusBar->isHidden());
     OnUpdateProcedurePane();
     m_bUpdatingCommandUI = false;

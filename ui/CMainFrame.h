@@ -5,13 +5,20 @@
 // with the rules that enable them. The frame assembles; the work is done by
 // the views, the dialogs and the database layer.
 
+#include "CatalogWorker.h"
 #include "FittedLabel.h"
 #include "FrameServices.h"
 
+#include <QElapsedTimer>
 #include <QMainWindow>
+#include <QTimer>
 
 #include <map>
 #include <string>
+
+// Texts of the first status pane besides the progress.
+inline constexpr const char* kReadyText = "Ready";
+inline constexpr const char* kCancelledWorkText = "Cancelled";
 
 class CReadMeEdit;
 class CVexoDoc;
@@ -41,6 +48,7 @@ public:
         ID_APP_EXIT = 57665,
         ID_VIEW_TOOLBAR = 59392,
         ID_VIEW_STATUS_BAR = 59393,
+        ID_VIEW_CANCEL = 32790,
     };
     // Status-bar pane of the procedure information.
     static constexpr int ID_INDICATOR_PROCEDURE = 102;
@@ -76,6 +84,19 @@ public:
     void OnFilePrintPreview();
     void OnFilePrintSetup();
     void OnAppAbout();
+    // Stops the work on the connection (View > Cancel, Esc).
+    void OnCancelWork();
+
+    // Runs job on the worker thread that owns the connection meanwhile, and
+    // returns once it has ended; the window stays responsive. The commands
+    // that use the connection are disabled meanwhile. Work that lasts
+    // longer than a moment shows label in the first status pane, followed
+    // by the rows fetched so far when countRows. After a cancel the pane
+    // says "Cancelled".
+    CatalogWorker::Outcome RunWork(const std::string& label, bool countRows,
+                                   const CatalogWorker::Job& job);
+    bool IsWorking() const { return m_pWorker->IsRunning(); }
+    QLabel* MessagePane() const { return m_pMessagePane; }
 
     // Re-evaluates every enabling rule and the procedure pane.
     void UpdateCommandUI();
@@ -124,6 +145,10 @@ private:
     void CompleteInitialUpdate(bool force);
     void SetProcedurePaneText(const std::string& text);
     bool OnClose();
+    void ShowWorkProgress();
+    // Input that would start more work while work runs: Esc cancels, clicks
+    // and keys on the procedure list go nowhere.
+    bool FilterInputWhileWorking(QObject* watched, QEvent* event);
     QAction* AddCommand(int id, const char* menuText, const char* prompt,
                         void (CMainFrame::*handler)());
 
@@ -138,4 +163,9 @@ private:
     bool m_bUpdatingCommandUI = false;
     bool m_bInitialColumnsDue = false;
     bool m_bExposed = false;
+    CatalogWorker* m_pWorker = nullptr;
+    QTimer m_progressTimer;
+    QElapsedTimer m_workClock;
+    std::string m_strWorkLabel;
+    bool m_bCountRows = false;
 };

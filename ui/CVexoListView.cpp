@@ -97,11 +97,18 @@ bool CVexoListView::FillProcedureList()
     DeleteAllItems();
     CMainFrame* frame = MainFrame();
     if (m_pDocument && frame) {
-        ProcedureListing listing = ::FillProcedureList(
-            m_pDocument->m_database, frame->m_strDBMSName, frame->Settings(), frame->User());
+        ProcedureListing listing;
+        CDatabase& database = m_pDocument->m_database;
+        const std::string dbmsName = frame->m_strDBMSName;
+        const ISettingsStore& settings = frame->Settings();
+        const CatalogWorker::Outcome outcome =
+            frame->RunWork(kListingProgressText, true, [&](IUserInteraction& user) {
+                listing = ::FillProcedureList(database, dbmsName, settings, user);
+                return listing.ok;
+            });
         CVexoResultSetView* resultSet = frame->GetResultSetView();
-        if (!listing.ok) {
-            // Rows read before the failure are not shown.
+        if (outcome != CatalogWorker::Outcome::Done) {
+            // Rows read before a failure or a cancel are not shown.
             if (resultSet)
                 resultSet->Table().SetInitialStatusText();
             result = false;

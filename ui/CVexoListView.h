@@ -10,6 +10,9 @@
 #include <memory>
 #include <string>
 
+// The first status pane during a listing, followed by the rows read so far.
+inline constexpr const char* kListingProgressText = "Listing procedures... ";
+
 class CMainFrame;
 class ProcedureListModel;
 class QMenu;

@@ -76,8 +76,18 @@ bool CVexoResultSetView::FillFromCatalog(bool withBindings)
         return false;
     const CVexoListView* list = frame->GetProcedureListView();
     const std::string name = list ? list->ListedProcedureName() : std::string();
-    return ::FillFromCatalog(m_pDocument->m_database, m_table, name, withBindings,
-                             frame->Settings(), frame->User());
+    // The worker fills a table of its own; the view's table takes it whole.
+    ProcedureColumnTable filled;
+    CDatabase& database = m_pDocument->m_database;
+    const ISettingsStore& settings = frame->Settings();
+    const CatalogWorker::Outcome outcome =
+        frame->RunWork(name, false, [&](IUserInteraction& user) {
+            return ::FillFromCatalog(database, filled, name, withBindings, settings, user);
+        });
+    if (outcome == CatalogWorker::Outcome::Cancelled || outcome == CatalogWorker::Outcome::Busy)
+        return false;
+    m_table.TakeContents(std::move(filled));
+    return outcome == CatalogWorker::Outcome::Done;
 }
 
 bool CVexoResultSetView::ExecuteProcedure()
@@ -85,11 +95,25 @@ bool CVexoResultSetView::ExecuteProcedure()
     CMainFrame* frame = MainFrame();
     if (!frame || !m_pDocument)
         return false;
-    const TrialRun run = settings::ReadInt(frame->Settings(), settings::RollbackTrial) != 0
+    // The trial runs on a copy: a cancel leaves the table as it was.
+    ProcedureColumnTable trial = m_table.Clone();
+    CDatabase& database = m_pDocument->m_database;
+    const ISettingsStore& settings = frame->Settings();
+    const TrialRun run = settings::ReadInt(settings, settings::RollbackTrial) != 0
                              ? TrialRun::RollBack
                              : TrialRun::Commit;
-    return ::ExecuteProcedure(m_pDocument->m_database, m_table, frame->Settings(), frame->User(),
-                              run);
+    const CatalogWorker::Outcome outcome =
+        frame->RunWork(m_table.ProcedureName(), false, [&](IUserInteraction& user) {
+            return ::ExecuteProcedure(database, trial, settings, user, run);
+        });
+    if (outcome == CatalogWorker::Outcome::Cancelled || outcome == CatalogWorker::Outcome::Busy)
+        return false;
+    // The parameter rows stay, so the row the user was on stays too.
+    const int32_t tracked = TrackedItem;
+    m_table.TakeContents(std::move(trial));
+    TrackedItem = tracked;
+    RestoreTrackedRow(hasFocus());
+    return outcome == CatalogWorker::Outcome::Done;
 }
 
 void CVexoResultSetView::RestoreTrackedRow(bool focused)

@@ -86,7 +86,10 @@ void ProcedureColumnModel::BeforeRemoveAllRows()
 
 void ProcedureColumnModel::AfterRemoveAllRows()
 {
+    // The table's rows are gone, or replaced by others.
     m_display.clear();
+    for (int row = 0; row < m_table.RowCount(); ++row)
+        m_display.push_back(DisplayRow(row));
     endResetModel();
 }
 

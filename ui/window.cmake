@@ -3,6 +3,7 @@
 # the program itself.
 find_package(Qt6 REQUIRED COMPONENTS Widgets)
 add_library(quorvane_window STATIC
+  CatalogWorker.cpp
   CConnectionDlg.cpp
   CGenerateClassDlg.cpp
   CMainFrame.cpp
@@ -13,6 +14,7 @@ add_library(quorvane_window STATIC
   FolderBrowser.cpp
   LockIndicators.cpp
   MainFrameCommands.cpp
+  MainFrameWork.cpp
   ProcedureColumnModel.cpp
   ProcedureListModel.cpp
   QtUserInteraction.cpp

@@ -51,7 +51,7 @@ TEST(MainFrameLayout, MenuHoldsFourPopupsWithTheirItemsInOrder)
                           kSeparator, CMainFrame::ID_FILE_PRINT, CMainFrame::ID_FILE_PRINT_PREVIEW,
                           CMainFrame::ID_FILE_PRINT_SETUP, kSeparator, CMainFrame::ID_APP_EXIT},
                          {CMainFrame::ID_VIEW_TOOLBAR, CMainFrame::ID_VIEW_STATUS_BAR, kSeparator,
-                          CMainFrame::ID_REFRESH},
+                          CMainFrame::ID_REFRESH, CMainFrame::ID_VIEW_CANCEL},
                          {CMainFrame::ID_OPTIONS},
                          {CMainFrame::ID_APP_ABOUT}};
     for (int i = 0; i < 4; ++i) {
@@ -121,7 +121,8 @@ TEST(MainFrameLayout, DisconnectedRulesAndTheInitialStatusPane)
     EXPECT_EQ(w.frame->windowTitle(), QStringLiteral("Quorvane"));
     EXPECT_TRUE(w.Enabled(CMainFrame::ID_CONNECT));
     for (int id : {CMainFrame::ID_DISCONNECT, CMainFrame::ID_REFRESH, CMainFrame::ID_OPTIONS,
-                   CMainFrame::ID_EXECUTE_PROCEDURE, CMainFrame::ID_GENERATE_CLASS})
+                   CMainFrame::ID_EXECUTE_PROCEDURE, CMainFrame::ID_GENERATE_CLASS,
+                   CMainFrame::ID_VIEW_CANCEL})
         EXPECT_FALSE(w.Enabled(id)) << id;
     for (int id :
          {CMainFrame::ID_FILE_PRINT, CMainFrame::ID_FILE_PRINT_PREVIEW,

@@ -23,6 +23,7 @@ gtest_discover_tests(window_tests PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscr
 add_executable(window_road_tests
   WidgetsTestMain.cpp
   WindowRoadTest.cpp
+  WindowWorkTest.cpp
   ${CMAKE_SOURCE_DIR}/tests/db/DbTestSupport.cpp
   ${CMAKE_SOURCE_DIR}/tests/db/ServerSessions.cpp
   ${CMAKE_SOURCE_DIR}/tests/db/WritingProcedure.cpp

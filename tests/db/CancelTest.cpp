@@ -1,0 +1,71 @@
+// Stopping database work from a second thread through the connection's
+// cancel signal, against the test bed: a trial execution that sleeps 30 s
+// and a listing made slow by the test driver.
+
+#include "CancelSignal.h"
+#include "DbTestSupport.h"
+#include "ProcedureCatalog.h"
+#include "ProcedureColumnCatalog.h"
+#include "ResultSetDiscovery.h"
+#include "ServerIdentity.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+#include <thread>
+
+namespace {
+
+struct CancelCase {
+    const char* what;
+    const char* dataSource;
+    // The work, on the connection; false when it failed (or was cancelled).
+    std::function<bool(CDatabase&, InMemorySettingsStore&, RecordingUser&)> work;
+};
+
+TEST(CancelSignal, StopsRunningWorkWhichThenFailsAsCancelledAndLeavesTheConnectionUsable)
+{
+    const CancelCase cases[] = {
+        {"trial execution of a procedure that sleeps 30 s", "QuorvaneSlow",
+         [](CDatabase& db, InMemorySettingsStore& settings, RecordingUser& user) {
+             ProcedureColumnTable table;
+             if (!FillFromCatalog(db, table, "sp_sleeps", true, settings, user))
+                 return false;
+             return ExecuteProcedure(db, table, settings, user);
+         }},
+        {"listing at 200 ms a row", "QuorvaneSqlServer;FetchDelayMs=200",
+         [](CDatabase& db, InMemorySettingsStore& settings, RecordingUser& user) {
+             const ProcedureListing listing = FillProcedureList(db, kMsSqlServer, settings, user);
+             EXPECT_LT(listing.names.size(), 5u) << "the listing stopped early";
+             return listing.ok;
+         }},
+    };
+    for (const CancelCase& c : cases) {
+        CDatabase db;
+        Connect(db, c.dataSource);
+        InMemorySettingsStore settings;
+        RecordingUser user;
+        CancelSignal signal;
+        db.SetCancelSignal(&signal);
+        bool succeeded = true;
+        std::thread worker([&] { succeeded = c.work(db, settings, user); });
+        // Long enough for the statement to be running; the work takes far longer.
+        std::this_thread::sleep_for(std::chrono::milliseconds(400));
+        signal.Cancel();
+        worker.join();
+        EXPECT_TRUE(signal.Cancelled()) << c.what;
+        EXPECT_FALSE(succeeded) << c.what;
+        // How the failure reads depends on where the cancel met the work
+        // (an interrupted query, a closed cursor, or the signal's own check).
+        EXPECT_FALSE(user.messages.empty()) << c.what;
+
+        db.SetCancelSignal(nullptr);
+        RecordingUser after;
+        EXPECT_TRUE(FillProcedureList(db, kMsSqlServer, settings, after).ok) << c.what;
+        EXPECT_TRUE(db.IsOpen());
+        EXPECT_TRUE(after.messages.empty()) << c.what;
+    }
+}
+
+} // namespace

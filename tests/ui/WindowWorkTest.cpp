@@ -1,0 +1,217 @@
+// The window while the worker thread works on the connection, against the
+// test bed with the test driver's slow fetches: the event loop runs, the
+// progress shows and counts up, Esc or View > Cancel stops a listing and a
+// trial execution, and the finished work leaves the window as the
+// synchronous calls of the database layer would.
+
+#include "CMainFrame.h"
+#include "CVexoListView.h"
+#include "CVexoResultSetView.h"
+#include "DbTestSupport.h"
+#include "ProcedureCatalog.h"
+#include "ProcedureColumnCatalog.h"
+#include "ServerIdentity.h"
+#include "WindowTestSupport.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <regex>
+
+namespace {
+
+constexpr int kConnectionCommands[] = {
+    CMainFrame::ID_CONNECT, CMainFrame::ID_DISCONNECT, CMainFrame::ID_REFRESH,
+    CMainFrame::ID_OPTIONS, CMainFrame::ID_EXECUTE_PROCEDURE, CMainFrame::ID_GENERATE_CLASS,
+    CMainFrame::ID_APP_ABOUT};
+
+// A 10 ms timer that watches the window while work runs: how often it
+// fired, the first status pane's texts, whether a connection command was
+// ever enabled, and an action taken once the pane shows a text.
+class WorkWatcher {
+public:
+    explicit WorkWatcher(CMainFrame& frame) : m_frame(frame)
+    {
+        m_timer.setInterval(10);
+        QObject::connect(&m_timer, &QTimer::timeout, [this] { Tick(); });
+        m_timer.start();
+    }
+    // Runs act once, when the pane's text starts with prefix during work.
+    void When(const std::string& prefix, std::function<void()> act)
+    {
+        m_prefix = prefix;
+        m_act = std::move(act);
+    }
+
+    int ticksWhileWorking = 0;
+    std::vector<std::string> texts; // each change, in order
+    bool commandEnabled = false;
+    bool cancelDisabled = false;
+    bool acted = false;
+
+private:
+    void Tick()
+    {
+        if (!m_frame.IsWorking())
+            return;
+        ++ticksWhileWorking;
+        const std::string text = m_frame.MessagePane()->text().toStdString();
+        if (texts.empty() || texts.back() != text)
+            texts.push_back(text);
+        for (int id : kConnectionCommands)
+            commandEnabled = commandEnabled || m_frame.Action(id)->isEnabled();
+        cancelDisabled = cancelDisabled || !m_frame.Action(CMainFrame::ID_VIEW_CANCEL)->isEnabled();
+        if (m_act && !acted && text.rfind(m_prefix, 0) == 0) {
+            acted = true;
+            m_act();
+        }
+    }
+
+    CMainFrame& m_frame;
+    QTimer m_timer;
+    std::string m_prefix;
+    std::function<void()> m_act;
+};
+
+class WindowWork : public ::testing::Test {
+protected:
+    CVexoListView& List() { return *w.frame->GetProcedureListView(); }
+    ProcedureColumnTable& Table() { return w.frame->GetResultSetView()->Table(); }
+    std::vector<std::string> ListedNames()
+    {
+        std::vector<std::string> names;
+        for (int i = 0; i < List().GetItemCount(); ++i)
+            names.push_back(List().GetItemText(i));
+        return names;
+    }
+    static std::vector<std::string> RowTexts(const ProcedureColumnTable& table)
+    {
+        std::vector<std::string> rows;
+        for (int r = 0; r < table.RowCount(); ++r)
+            rows.push_back(table.RowText(r));
+        return rows;
+    }
+    std::string MessagePaneText() { return w.frame->MessagePane()->text().toStdString(); }
+    // The list and the lower pane equal what the database layer gives for
+    // the same data, called directly; row is the selection.
+    void ExpectAsTheSynchronousRoad(int row)
+    {
+        CDatabase db;
+        Connect(db, "QuorvaneSqlServer");
+        InMemorySettingsStore settings;
+        RecordingUser user;
+        const ProcedureListing listing = FillProcedureList(db, kMsSqlServer, settings, user);
+        ASSERT_TRUE(listing.ok);
+        EXPECT_EQ(ListedNames(), listing.names);
+        EXPECT_TRUE(List().selectionModel()->isRowSelected(row, QModelIndex()));
+        EXPECT_EQ(List().currentIndex().row(), row);
+        ProcedureColumnTable table;
+        ASSERT_TRUE(FillFromCatalog(db, table, listing.names.at(static_cast<size_t>(row)), true,
+                                    settings, user));
+        EXPECT_EQ(RowTexts(Table()), RowTexts(table));
+        EXPECT_EQ(Table().StatusText(), table.StatusText());
+        EXPECT_EQ(Table().ParamBindings().size(), table.ParamBindings().size());
+        EXPECT_EQ(w.frame->ProcedurePane()->text().toStdString(), table.StatusText());
+    }
+
+    WindowFixture w;
+};
+
+TEST_F(WindowWork, SlowListingKeepsTheEventLoopRunningCountsUpAndEndsAsTheSynchronousRoad)
+{
+    WorkWatcher watcher(*w.frame);
+    w.ConnectWithString("DSN=QuorvaneSqlServer;FetchDelayMs=60");
+    ASSERT_TRUE(w.document.IsConnected());
+    EXPECT_TRUE(w.user.messages.empty());
+    EXPECT_GT(watcher.ticksWhileWorking, 1) << "the timer fired while the listing ran";
+    EXPECT_FALSE(watcher.commandEnabled);
+    EXPECT_FALSE(watcher.cancelDisabled);
+
+    // "Listing procedures... n" with n never going down and taking several values.
+    const std::regex progress("Listing procedures\\.\\.\\. ([0-9,]+)");
+    std::vector<int> counts;
+    for (const std::string& text : watcher.texts) {
+        std::smatch match;
+        if (std::regex_match(text, match, progress))
+            counts.push_back(std::stoi(match[1]));
+    }
+    ASSERT_GE(counts.size(), 2u) << "progress texts seen: " << watcher.texts.size();
+    EXPECT_TRUE(std::is_sorted(counts.begin(), counts.end()));
+    EXPECT_LT(counts.front(), counts.back());
+    // The description of row 0 that follows shows that procedure's name.
+    EXPECT_NE(std::find(watcher.texts.begin(), watcher.texts.end(), List().GetItemText(0)),
+              watcher.texts.end());
+
+    EXPECT_EQ(MessagePaneText(), kReadyText);
+    EXPECT_FALSE(w.Enabled(CMainFrame::ID_VIEW_CANCEL));
+    for (int id : {CMainFrame::ID_DISCONNECT, CMainFrame::ID_REFRESH,
+                   CMainFrame::ID_EXECUTE_PROCEDURE, CMainFrame::ID_GENERATE_CLASS})
+        EXPECT_TRUE(w.Enabled(id)) << id;
+    ExpectAsTheSynchronousRoad(0);
+
+    // Refresh keeps the remembered row, through the slow worker too.
+    const std::vector<std::string> names = ListedNames();
+    const int orders =
+        static_cast<int>(std::find(names.begin(), names.end(), "sp_orders") - names.begin());
+    List().SetItemSelectedFocused(orders);
+    w.frame->OnRefresh();
+    ExpectAsTheSynchronousRoad(orders);
+}
+
+TEST_F(WindowWork, EscOrViewCancelStopsASlowListingAndLeavesBothListsEmptyAndTheConnectionOpen)
+{
+    const std::pair<const char*, std::function<void()>> ways[] = {
+        {"Esc", [this] { QTest::keyClick(&List(), Qt::Key_Escape); }},
+        {"View > Cancel", [this] { w.frame->Action(CMainFrame::ID_VIEW_CANCEL)->trigger(); }},
+    };
+    for (const auto& [way, cancel] : ways) {
+        if (w.document.IsConnected())
+            w.frame->OnDisconnect();
+        WorkWatcher watcher(*w.frame);
+        watcher.When(kListingProgressText, cancel);
+        w.ConnectWithString("DSN=QuorvaneSqlServer;FetchDelayMs=200");
+        EXPECT_TRUE(watcher.acted) << way;
+        EXPECT_TRUE(w.document.IsConnected()) << way;
+        EXPECT_EQ(List().GetItemCount(), 0) << way;
+        EXPECT_EQ(Table().RowCount(), 0) << way;
+        EXPECT_EQ(w.frame->ProcedurePane()->text().toStdString(), kInitialStatusText) << way;
+        EXPECT_EQ(MessagePaneText(), kCancelledWorkText) << way;
+        EXPECT_TRUE(w.user.messages.empty()) << way << ": " << w.user.messages.front().text;
+        EXPECT_TRUE(w.Enabled(CMainFrame::ID_REFRESH)) << way;
+        EXPECT_FALSE(w.Enabled(CMainFrame::ID_GENERATE_CLASS)) << way;
+        EXPECT_FALSE(w.Enabled(CMainFrame::ID_VIEW_CANCEL)) << way;
+    }
+}
+
+TEST_F(WindowWork, EscStopsATrialExecutionThatSleepsAndLeavesTheTableAsBefore)
+{
+    w.ConnectTo("QuorvaneSlow");
+    ASSERT_EQ(ListedNames(), std::vector<std::string>{"sp_sleeps"});
+    const std::vector<std::string> before = RowTexts(Table());
+    const std::string status = Table().StatusText();
+    const int32_t fields = Table().FieldCount();
+
+    WorkWatcher watcher(*w.frame);
+    watcher.When("sp_sleeps", [this] { QTest::keyClick(&List(), Qt::Key_Escape); });
+    w.frame->OnExecuteProcedure(); // the procedure sleeps 30 s unless cancelled
+    EXPECT_TRUE(watcher.acted);
+    EXPECT_EQ(RowTexts(Table()), before);
+    EXPECT_EQ(Table().StatusText(), status);
+    EXPECT_EQ(Table().FieldCount(), fields);
+    EXPECT_TRUE(w.user.messages.empty()) << w.user.messages.front().text;
+    EXPECT_EQ(MessagePaneText(), kCancelledWorkText);
+    EXPECT_TRUE(w.document.IsConnected());
+
+    // The connection serves the next command.
+    w.frame->OnRefresh();
+    EXPECT_EQ(ListedNames(), std::vector<std::string>{"sp_sleeps"});
+    EXPECT_EQ(Table().ProcedureName(), "sp_sleeps");
+    EXPECT_EQ(MessagePaneText(), kReadyText);
+}
+
+} // namespace

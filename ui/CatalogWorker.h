@@ -1,0 +1,54 @@
+#pragma once
+// The one worker thread that owns the connection while it works: the
+// procedure listing, the column catalog fill and the trial execution run
+// there, so the window keeps painting, its timers keep firing and Esc can
+// stop the work. Run returns once the work has ended; until then the
+// calling (UI) thread runs its events. The job never touches a widget or a
+// model: it fills data of its own, which the caller hands to the models
+// afterwards. A failure the job shows goes to the user once the job has
+// ended, on the calling thread; after a cancel nothing is shown.
+
+#include "CancelSignal.h"
+#include "UserInteraction.h"
+
+#include <QObject>
+#include <QThread>
+
+#include <functional>
+#include <future>
+
+class CDatabase;
+
+class CatalogWorker : public QObject {
+    Q_OBJECT
+public:
+    enum class Outcome { Done, Failed, Cancelled, Busy };
+    // The job: true when it succeeded; it reports failures through user.
+    using Job = std::function<bool(IUserInteraction& user)>;
+
+    explicit CatalogWorker(CDatabase& database, QObject* parent = nullptr);
+    ~CatalogWorker() override;
+
+    // Runs job on the worker thread and waits for it with the events
+    // running. Busy (nothing run) while another job runs.
+    Outcome Run(const Job& job, IUserInteraction& user);
+    bool IsRunning() const { return m_bRunning; }
+    // Stops the running job (SQLCancel on its statement); nothing without one.
+    void Cancel();
+    bool CancelRequested() const { return m_cancel.Cancelled(); }
+    // Rows the running job has fetched so far.
+    size_t RowsFetched() const { return m_cancel.Rows(); }
+    // Cancels the running job and waits for its end without running events.
+    void CancelAndWait();
+
+signals:
+    void runningChanged(bool running);
+
+private:
+    CDatabase& m_database;
+    CancelSignal m_cancel;
+    QThread m_thread;
+    QObject* m_pContext = nullptr; // lives in m_thread; jobs are posted to it
+    bool m_bRunning = false;
+    std::shared_future<void> m_ended;
+};

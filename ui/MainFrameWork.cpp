@@ -1,0 +1,98 @@
+// Work on the connection from the main frame: the procedure listing, the
+// column catalog fill and the trial execution run on the catalog worker
+// while the window waits responsive, shows progress and can cancel.
+
+#include "CMainFrame.h"
+
+#include "CVexoListView.h"
+
+#include <QApplication>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+
+namespace {
+// Work shorter than this shows no progress.
+constexpr int kProgressDelay = 100;
+
+// "4,200": the count with its thousands grouped.
+QString GroupedCount(size_t count)
+{
+    QString digits = QString::number(static_cast<qulonglong>(count));
+    for (qsizetype at = digits.size() - 3; at > 0; at -= 3)
+        digits.insert(at, QLatin1Char(','));
+    return digits;
+}
+
+bool IsInputEvent(QEvent::Type type)
+{
+    switch (type) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::ContextMenu:
+        return true;
+    default:
+        return false;
+    }
+}
+} // namespace
+
+CatalogWorker::Outcome CMainFrame::RunWork(const std::string& label, bool countRows,
+                                           const CatalogWorker::Job& job)
+{
+    if (IsWorking())
+        return CatalogWorker::Outcome::Busy;
+    m_strWorkLabel = label;
+    m_bCountRows = countRows;
+    m_workClock.start();
+    m_progressTimer.start();
+    qApp->installEventFilter(this);
+    // The commands go off as the work starts and come back as it ends.
+    const QMetaObject::Connection updates =
+        connect(m_pWorker, &CatalogWorker::runningChanged, this, &CMainFrame::UpdateCommandUI);
+    const CatalogWorker::Outcome outcome = m_pWorker->Run(job, m_services.user);
+    disconnect(updates);
+    qApp->removeEventFilter(this);
+    m_progressTimer.stop();
+    m_pMessagePane->setText(QString::fromLatin1(
+        outcome == CatalogWorker::Outcome::Cancelled ? kCancelledWorkText : kReadyText));
+    UpdateCommandUI();
+    return outcome;
+}
+
+void CMainFrame::ShowWorkProgress()
+{
+    if (!IsWorking() || m_workClock.elapsed() < kProgressDelay)
+        return;
+    // A cancel that came just before its statement started is repeated.
+    if (m_pWorker->CancelRequested())
+        m_pWorker->Cancel();
+    QString text = QString::fromStdString(m_strWorkLabel);
+    if (m_bCountRows)
+        text += GroupedCount(m_pWorker->RowsFetched());
+    if (m_pMessagePane->text() != text)
+        m_pMessagePane->setText(text);
+}
+
+void CMainFrame::OnCancelWork()
+{
+    m_pWorker->Cancel();
+}
+
+bool CMainFrame::FilterInputWhileWorking(QObject* watched, QEvent* event)
+{
+    auto* widget = qobject_cast<QWidget*>(watched);
+    if (!widget || widget->window() != this || !IsInputEvent(event->type()))
+        return false;
+    if (event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+        OnCancelWork();
+        return true;
+    }
+    // A click or key on the procedure list would select another procedure,
+    // whose description is more work on the connection.
+    return m_pProcedureList && (widget == m_pProcedureList || m_pProcedureList->isAncestorOf(widget));
+}
