@@ -5,29 +5,24 @@
 #include <QEventLoop>
 
 #include <string>
-#include <utility>
-#include <vector>
 
 namespace {
 
-// Keeps what a job shows on the worker thread, to be shown afterwards on
-// the calling thread. A question cannot wait for an answer there: it is
-// answered No (questions are asked before the work starts).
-class DeferredUser : public IUserInteraction {
+// The job's view of the user: everything goes to the calling thread.
+class ForwardingUser : public IUserInteraction {
 public:
-    bool AskYesNo(const std::string&) override { return false; }
+    explicit ForwardingUser(CatalogWorker& worker) : m_worker(worker) {}
+    bool AskYesNo(const std::string& text) override
+    {
+        return m_worker.Forward(text, MessageIcon::Question, true);
+    }
     void ShowMessage(const std::string& text, MessageIcon icon) override
     {
-        m_messages.emplace_back(text, icon);
-    }
-    void ShowTo(IUserInteraction& user) const
-    {
-        for (const auto& [text, icon] : m_messages)
-            user.ShowMessage(text, icon);
+        m_worker.Forward(text, icon, false);
     }
 
 private:
-    std::vector<std::pair<std::string, MessageIcon>> m_messages;
+    CatalogWorker& m_worker;
 };
 
 } // namespace
@@ -55,10 +50,11 @@ CatalogWorker::Outcome CatalogWorker::Run(const Job& job, IUserInteraction& user
         return Outcome::Busy;
     m_cancel.Reset();
     m_database.SetCancelSignal(&m_cancel);
+    m_pUser = &user;
     m_bRunning = true;
     emit runningChanged(true);
 
-    DeferredUser deferred;
+    ForwardingUser forwarding(*this);
     bool succeeded = false;
     std::promise<void> ended;
     m_ended = ended.get_future().share();
@@ -67,7 +63,7 @@ CatalogWorker::Outcome CatalogWorker::Run(const Job& job, IUserInteraction& user
         m_pContext,
         [&] {
             try {
-                succeeded = job(deferred);
+                succeeded = job(forwarding);
             } catch (...) {
                 succeeded = false; // a job reports its own failures; anything else is one
             }
@@ -82,13 +78,49 @@ CatalogWorker::Outcome CatalogWorker::Run(const Job& job, IUserInteraction& user
     m_ended.wait(); // the application's quit ends the loop before the job
 
     m_database.SetCancelSignal(nullptr);
+    m_pUser = nullptr;
     m_bRunning = false;
     const bool cancelled = m_cancel.Cancelled();
     emit runningChanged(false);
     if (cancelled)
         return Outcome::Cancelled;
-    deferred.ShowTo(user);
     return succeeded ? Outcome::Done : Outcome::Failed;
+}
+
+bool CatalogWorker::Forward(const std::string& text, MessageIcon icon, bool question)
+{
+    std::future<bool> answer;
+    {
+        std::lock_guard<std::mutex> lock(m_requestMutex);
+        if (m_cancel.Cancelled())
+            return false; // the cancel's own failure is not shown
+        m_pRequest = std::make_unique<Request>();
+        m_pRequest->text = text;
+        m_pRequest->icon = icon;
+        m_pRequest->question = question;
+        answer = m_pRequest->answer.get_future();
+    }
+    QMetaObject::invokeMethod(this, &CatalogWorker::AnswerRequest, Qt::QueuedConnection);
+    return answer.get();
+}
+
+void CatalogWorker::AnswerRequest()
+{
+    std::unique_ptr<Request> request;
+    {
+        std::lock_guard<std::mutex> lock(m_requestMutex);
+        request = std::move(m_pRequest);
+    }
+    if (!request)
+        return; // answered by a cancel already
+    bool answer = false;
+    if (m_pUser && !m_cancel.Cancelled()) {
+        if (request->question)
+            answer = m_pUser->AskYesNo(request->text);
+        else
+            m_pUser->ShowMessage(request->text, request->icon);
+    }
+    request->answer.set_value(answer);
 }
 
 void CatalogWorker::Cancel()
@@ -102,6 +134,14 @@ void CatalogWorker::CancelAndWait()
     if (!m_bRunning)
         return;
     m_cancel.Cancel();
+    {
+        // A job waiting for an answer would wait for this thread forever.
+        std::lock_guard<std::mutex> lock(m_requestMutex);
+        if (m_pRequest) {
+            m_pRequest->answer.set_value(false);
+            m_pRequest.reset();
+        }
+    }
     if (m_ended.valid())
         m_ended.wait();
 }

@@ -5,8 +5,9 @@
 // stop the work. Run returns once the work has ended; until then the
 // calling (UI) thread runs its events. The job never touches a widget or a
 // model: it fills data of its own, which the caller hands to the models
-// afterwards. A failure the job shows goes to the user once the job has
-// ended, on the calling thread; after a cancel nothing is shown.
+// afterwards. A message or question of the job goes to the user on the
+// calling thread while the job waits for it, as it would without the
+// worker; after a cancel nothing more is shown and questions are answered No.
 
 #include "CancelSignal.h"
 #include "UserInteraction.h"
@@ -16,6 +17,9 @@
 
 #include <functional>
 #include <future>
+#include <memory>
+#include <mutex>
+#include <string>
 
 class CDatabase;
 
@@ -41,14 +45,29 @@ public:
     // Cancels the running job and waits for its end without running events.
     void CancelAndWait();
 
+    // For the job's thread: shows text (question: asks it) on the calling
+    // thread and waits for the answer; false without asking after a cancel.
+    bool Forward(const std::string& text, MessageIcon icon, bool question);
+
 signals:
     void runningChanged(bool running);
 
 private:
+    struct Request {
+        std::string text;
+        MessageIcon icon = MessageIcon::None;
+        bool question = false;
+        std::promise<bool> answer;
+    };
+    void AnswerRequest();
+
     CDatabase& m_database;
     CancelSignal m_cancel;
     QThread m_thread;
     QObject* m_pContext = nullptr; // lives in m_thread; jobs are posted to it
     bool m_bRunning = false;
     std::shared_future<void> m_ended;
+    IUserInteraction* m_pUser = nullptr; // the running job's user
+    std::mutex m_requestMutex;
+    std::unique_ptr<Request> m_pRequest; // waiting for the calling thread
 };
