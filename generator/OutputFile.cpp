@@ -1,6 +1,7 @@
 #include "OutputFile.h"
 
 #include "GenerationRequest.h"
+#include "InterruptCleanup.h"
 #include "UserInteraction.h"
 
 #include <atomic>
@@ -169,6 +170,11 @@ std::string FileErrorMessage(const std::string& path, int errorNumber)
     return "File Path Name: <" + path + "> " + GetFileErrorText(FileErrorCauseOf(errorNumber));
 }
 
+std::string UnsafeReplacementMessage(const std::string& path)
+{
+    return "File Path Name: <" + path + "> The folder does not let the file be replaced safely.";
+}
+
 OutputFile::OutputFile(std::string path, std::string target, std::string temporary, int fd)
     : m_strPath(std::move(path)), m_strTarget(std::move(target)),
       m_strTemporary(std::move(temporary)), m_fd(fd)
@@ -181,8 +187,10 @@ OutputFile::~OutputFile()
     Discard();
 }
 
-std::unique_ptr<OutputFile> OutputFile::Open(const std::string& path, int& errorNumber)
+std::unique_ptr<OutputFile> OutputFile::Open(const std::string& path, int& errorNumber,
+                                             bool& folderRefusesReplacement)
 {
+    folderRefusesReplacement = false;
     const std::string target = ResolveTarget(path);
     struct stat existing {};
     bool exists = false;
@@ -194,12 +202,22 @@ std::unique_ptr<OutputFile> OutputFile::Open(const std::string& path, int& error
     int fd = -1;
     for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
         temporary = TemporaryName(target);
-        fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOCTTY | O_CLOEXEC, 0666);
-        if (fd < 0 && errno != EEXIST)
+        // Remembered for removal on SIGINT, SIGTERM and SIGHUP from the
+        // moment it exists.
+        CreateRemembered(temporary.c_str(), [&] {
+            fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOCTTY | O_CLOEXEC, 0666);
+            if (fd < 0)
+                errorNumber = errno;
+            return fd >= 0;
+        });
+        if (fd < 0 && errorNumber != EEXIST)
             break;
     }
     if (fd < 0) {
-        errorNumber = errno;
+        // An existing file in a folder that takes no new file could only
+        // be overwritten in place, which a failure part-way would ruin.
+        folderRefusesReplacement = exists && (errorNumber == EACCES || errorNumber == EPERM ||
+                                              errorNumber == EROFS);
         return nullptr;
     }
     if (exists) {
@@ -230,10 +248,11 @@ int OutputFile::Commit()
 {
     if (m_fd < 0)
         return m_nError != 0 ? m_nError : EBADF;
-    // The bytes are handed to the system before the rename; they are not
-    // forced to the disk (ext4 writes data renamed over an existing file
-    // before the rename itself is committed).
+    // The bytes reach the disk before the new name does, so a power cut
+    // leaves the old file or the new one, never an empty one.
     Flush();
+    if (m_nError == 0 && fsync(m_fd) != 0 && errno != EINVAL)
+        m_nError = errno;
     if (close(m_fd) != 0 && m_nError == 0)
         m_nError = errno;
     m_fd = -1;
@@ -241,8 +260,10 @@ int OutputFile::Commit()
         m_nError = errno;
     if (m_nError != 0) {
         unlink(m_strTemporary.c_str());
+        ForgetTemporaryFile();
         return m_nError;
     }
+    ForgetTemporaryFile();
     m_strTemporary.clear();
     return 0;
 }
@@ -255,6 +276,7 @@ void OutputFile::Discard()
     }
     if (!m_strTemporary.empty()) {
         unlink(m_strTemporary.c_str());
+        ForgetTemporaryFile();
         m_strTemporary.clear();
     }
 }
@@ -270,9 +292,12 @@ CreatedFile CreateOutputFile(const GenerationRequest& request, const std::string
         return created;
 
     int errorNumber = 0;
-    created.file = OutputFile::Open(path, errorNumber);
+    bool folderRefusesReplacement = false;
+    created.file = OutputFile::Open(path, errorNumber, folderRefusesReplacement);
     if (!created.file) {
-        user.ShowMessage(FileErrorMessage(path, errorNumber), MessageIcon::None);
+        user.ShowMessage(folderRefusesReplacement ? UnsafeReplacementMessage(path)
+                                                  : FileErrorMessage(path, errorNumber),
+                         MessageIcon::None);
         created.focusProjectDir = true;
     }
     return created;

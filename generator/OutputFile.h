@@ -45,6 +45,10 @@ int FileErrorCauseOf(int errorNumber);
 // "File Path Name: <path> " followed by the cause text.
 std::string FileErrorMessage(const std::string& path, int errorNumber);
 
+// The refusal for an existing file that may be written in a folder where no
+// temporary file can be made: "File Path Name: <path> " and the reason.
+std::string UnsafeReplacementMessage(const std::string& path);
+
 // An open output file. The text is stored in memory and written to the
 // temporary file each time it passes the buffer size; the first failure is
 // kept and later text is dropped. Destroying it without Commit removes the
@@ -58,11 +62,14 @@ public:
     // Opens the temporary file for path. Fails, with errorNumber set, where
     // opening the path itself for writing would fail: a folder at the path,
     // a target that may not be written, a folder that is missing or may not
-    // be written.
-    static std::unique_ptr<OutputFile> Open(const std::string& path, int& errorNumber);
+    // be written; folderRefusesReplacement tells the last case apart when a
+    // file that may be written is already there.
+    static std::unique_ptr<OutputFile> Open(const std::string& path, int& errorNumber,
+                                            bool& folderRefusesReplacement);
 
-    // Flushes, closes and puts the file in place. 0 on success, else the
-    // system error number; on failure the temporary file is gone.
+    // Flushes, forces the bytes to the disk (fsync), closes and puts the
+    // file in place. 0 on success, else the system error number; on
+    // failure the temporary file is gone.
     int Commit();
 
     const std::string& Path() const { return m_strPath; }

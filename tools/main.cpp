@@ -3,6 +3,7 @@
 #include "DbCommands.h"
 #include "GenOptions.h"
 #include "Generate.h"
+#include "InterruptCleanup.h"
 #include "ProcedureColumnTable.h"
 #include "ProjectCommands.h"
 #include "QtSettingsStore.h"
@@ -85,6 +86,8 @@ int main(int argc, char** argv)
     // A file size limit makes a write fail instead of ending the process, so
     // the temporary file is removed and the failure is reported.
     std::signal(SIGXFSZ, SIG_IGN);
+    // Ctrl+C, SIGTERM and SIGHUP remove the temporary file being written.
+    InstallInterruptCleanup();
 
     // Nothing ends the process by an exception: whatever was being written
     // is removed while the stack unwinds, and the failure is one line.

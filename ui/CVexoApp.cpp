@@ -5,6 +5,7 @@
 #include "CVexoDoc.h"
 #include "DialogRunner.h"
 #include "FolderBrowser.h"
+#include "InterruptCleanup.h"
 #include "QtSettingsStore.h"
 #include "QtUserInteraction.h"
 #include "Settings.h"
@@ -45,8 +46,14 @@ void CVexoApp::ExitInstance()
     m_pDocument.reset();
 }
 
+void CVexoApp::PrepareProcess()
+{
+    InstallInterruptCleanup();
+}
+
 int CVexoApp::Run(int argc, char** argv)
 {
+    PrepareProcess();
     QApplication application(argc, argv);
     QApplication::setApplicationName(QString::fromLatin1(kApplicationTitle));
     QApplication::setOrganizationName(QStringLiteral("Brindlecote"));

@@ -26,6 +26,9 @@ public:
     // The whole program: the Qt application, the user's settings, the
     // message boxes and dialogs, start-up and the event loop.
     int Run(int argc, char** argv);
+    // What the process sets up before any window: a file being written is
+    // removed when SIGINT, SIGTERM or SIGHUP ends the program. Run calls it.
+    static void PrepareProcess();
 
     CMainFrame* GetMainWnd() const { return m_pMainWnd.get(); }
     CVexoDoc* GetDocument() const { return m_pDocument.get(); }

@@ -1,9 +1,11 @@
 // Times the generation of both files for tables of 100, 1,000 and 6,196
 // rows (the most a SQL Server procedure has: 2,100 parameters and 4,096
 // result columns) against one plain write of the same number of bytes, and
-// prints the ratio and how the time grows with the rows. The figures are
-// for information; the guard that matters, generating against describing,
-// is printed by the database benchmark.
+// prints the ratio, how the time grows with the rows, and what the fsync
+// before each file's rename costs (the plain write with and without an
+// fsync; generating pays it once per file). The figures are for
+// information; the guard that matters, generating against describing, is
+// printed by the database benchmark.
 //
 //   generator_bench [FOLDER]   (default: a new folder under the temp folder)
 //
@@ -89,6 +91,7 @@ struct Figures {
     double generate;
     double replace;
     double plainWrite;
+    double plainSynced; // the plain write followed by an fsync
 };
 
 // The best of a few runs, each preceded by the untimed preparation.
@@ -130,7 +133,7 @@ Figures Measure(const std::string& folder, int rows)
         ok = WriteImplementationFile(request, context).written &&
              WriteHeaderFile(request, context).written && ok;
     };
-    Figures f{rows, 0, 0, 0, 0};
+    Figures f{rows, 0, 0, 0, 0, 0};
     f.generate = Best(runs, removeFiles, generate);
     f.replace = Best(runs, [] {}, generate);
     if (!ok)
@@ -138,12 +141,16 @@ Figures Measure(const std::string& folder, int rows)
     f.bytes = FileSize(cpp) + FileSize(header);
 
     const std::string bytes(f.bytes, 'x');
-    f.plainWrite = Best(runs, removeFiles, [&] {
+    const auto plainWrite = [&](bool sync) {
         const int fd = open(plain.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         if (fd < 0 || write(fd, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size()))
             std::exit(1);
+        if (sync && fsync(fd) != 0)
+            std::exit(1);
         close(fd);
-    });
+    };
+    f.plainWrite = Best(runs, removeFiles, [&] { plainWrite(false); });
+    f.plainSynced = Best(runs, removeFiles, [&] { plainWrite(true); });
     return f;
 }
 
@@ -162,17 +169,17 @@ int main(int argc, char** argv)
         folder = pattern;
     }
 
-    std::printf("%10s %12s %12s %12s %10s %8s %8s\n", "rows", "bytes", "generate ms",
-                "plain ms", "replace ms", "ratio", "growth");
+    std::printf("%10s %12s %12s %12s %10s %8s %8s %10s\n", "rows", "bytes", "generate ms",
+                "plain ms", "replace ms", "ratio", "growth", "fsync ms");
     std::vector<Figures> all;
     for (int rows : {100, 1000, 2100 + 4096}) {
         const Figures f = Measure(folder, rows);
         char growth[16] = "-";
         if (!all.empty())
             std::snprintf(growth, sizeof growth, "%.1fx", f.generate / all.back().generate);
-        std::printf("%10d %12zu %12.3f %12.3f %10.3f %7.2fx %8s\n", f.rows, f.bytes,
+        std::printf("%10d %12zu %12.3f %12.3f %10.3f %7.2fx %8s %10.3f\n", f.rows, f.bytes,
                     f.generate * 1e3, f.plainWrite * 1e3, f.replace * 1e3,
-                    f.generate / f.plainWrite, growth);
+                    f.generate / f.plainWrite, growth, (f.plainSynced - f.plainWrite) * 1e3);
         all.push_back(f);
     }
 

@@ -254,6 +254,27 @@ TEST_F(FileRules, AFolderThatMayNotBeWrittenFailsToOpen)
     EXPECT_EQ(dir.Names(), std::vector<std::string>{"locked"});
 }
 
+// The file itself may be written, but the folder takes no temporary file:
+// overwriting in place would ruin the file on a failure part-way, so the
+// write is refused with its own reason.
+TEST_F(FileRules, AFolderThatTakesNoNewFileRefusesToReplaceAWritableFile)
+{
+    chmod(dir.Path().c_str(), 0755);
+    const std::string folder = dir / "locked";
+    ASSERT_EQ(mkdir(folder.c_str(), 0755), 0);
+    WriteBytes(folder + "/Orders.cpp", "old");
+    ASSERT_EQ(chmod((folder + "/Orders.cpp").c_str(), 0666), 0);
+    ASSERT_EQ(chmod(folder.c_str(), 0555), 0);
+    const std::string report = WriteAsUnprivileged([&] {
+        ScriptedUser user({true});
+        return Report(Write(user, folder), user);
+    });
+    chmod(folder.c_str(), 0755);
+    EXPECT_EQ(report, "not written, focus: File Path Name: <" + folder +
+                          "/Orders.cpp> The folder does not let the file be replaced safely.");
+    EXPECT_EQ(ReadBytes(folder + "/Orders.cpp"), "old");
+}
+
 TEST_F(FileRules, AReadOnlyFileIsAskedAboutThenNotAccessible)
 {
     chmod(dir.Path().c_str(), 0777); // the folder itself may be written

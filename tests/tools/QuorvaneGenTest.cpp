@@ -2,10 +2,12 @@
 // error, and its exit status.
 
 #include "GeneratorTestSupport.h"
+#include "HeldWrite.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
@@ -325,6 +327,31 @@ TEST_F(QuorvaneGen, AnUnreadableSettingsFileIsRefused)
     EXPECT_EQ(run.status, 2);
     EXPECT_EQ(run.err, "quorvane-gen: --settings: " + settings + ": Permission denied\n");
     EXPECT_TRUE(OutNames().empty());
+}
+
+// Ctrl+C, SIGTERM or SIGHUP while a file is written: the tool is held in
+// the fsync of its temporary file (a preload library, see tests/support)
+// and gets the real signal there. It ends by that signal, the temporary
+// file is gone and the file it was replacing is as it was.
+TEST_F(QuorvaneGen, AnInterruptedWriteLeavesNoTemporaryFile)
+{
+    for (const int signalNumber : {SIGINT, SIGTERM, SIGHUP}) {
+        WriteBytes(out + "/Orders.cpp", "old");
+        const std::string marker = work / "held";
+        std::vector<std::string> argv = Args("COrders", out, {"--yes"});
+        argv.insert(argv.begin(), QUORVANE_GEN);
+        const pid_t child = StartHeldInFsync(argv, work.Path(), marker, work / "stderr.txt");
+        ASSERT_GT(child, 0);
+        const bool held = WaitUntilHeld(marker);
+        EXPECT_TRUE(held) << ReadBytes(work / "stderr.txt");
+        if (held) {
+            EXPECT_EQ(OutNames().size(), 2u) << "the temporary file exists while it is written";
+        }
+        int status = 0;
+        EXPECT_TRUE(StopBySignal(child, signalNumber, status)) << signalNumber << ": " << status;
+        EXPECT_EQ(OutNames(), std::vector<std::string>{"Orders.cpp"}) << signalNumber;
+        EXPECT_EQ(ReadBytes(out + "/Orders.cpp"), "old");
+    }
 }
 
 TEST_F(QuorvaneGen, FileNameFollowsTheClassNameUnlessGiven)

@@ -6,16 +6,25 @@ add_library(window_test_support STATIC WindowTestSupport.cpp)
 target_link_libraries(window_test_support PUBLIC quorvane_window Qt6::Test GTest::gtest)
 quorvane_warnings(window_test_support)
 
+# Not a test: the window side of InterruptedWriteTest.cpp.
+add_executable(interrupted_write_window InterruptedWriteWindow.cpp)
+target_link_libraries(interrupted_write_window PRIVATE window_test_support)
+quorvane_warnings(interrupted_write_window)
+
 add_executable(window_tests
   WidgetsTestMain.cpp
   ConnectionDlgTest.cpp
   GenerateClassDlgTest.cpp
+  InterruptedWriteTest.cpp
   MainFrameTest.cpp
   QtUserInteractionTest.cpp
   WindowModelsTest.cpp
   WindowPlacementTest.cpp
 )
-target_link_libraries(window_tests PRIVATE window_test_support)
+target_link_libraries(window_tests PRIVATE window_test_support held_write_support)
+target_compile_definitions(window_tests PRIVATE
+  QUORVANE_INTERRUPTED_WINDOW="$<TARGET_FILE:interrupted_write_window>")
+add_dependencies(window_tests interrupted_write_window)
 quorvane_warnings(window_tests)
 gtest_discover_tests(window_tests PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
 
