@@ -7,6 +7,7 @@
 #include "DbCommands.h"
 
 #include "CDatabase.h"
+#include "ConnectionString.h"
 #include "Generate.h"
 #include "ProcedureCatalog.h"
 #include "ProcedureColumnCatalog.h"
@@ -155,7 +156,7 @@ int RunDatabaseCommand(const GenOptions& options, IUserInteraction& user, ISetti
     CDatabase db;
     std::string upperDbmsName;
     const bool connected = ConnectChecked(db, connectString, user, upperDbmsName);
-    std::fill(connectString.begin(), connectString.end(), '\0');
+    WipeText(connectString);
     if (!connected)
         return kFailed;
     if (options.list)

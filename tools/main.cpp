@@ -17,6 +17,7 @@
 #include <memory>
 #include <new>
 #include <string>
+#include <sys/prctl.h>
 #include <vector>
 
 namespace {
@@ -35,6 +36,16 @@ int Fail(const std::string& error)
 {
     std::fprintf(stderr, "quorvane-gen: %s\n", error.c_str());
     return kUsageError;
+}
+
+// The commands that connect hold a connection string, perhaps with a
+// password, from the moment they read it; the driver may keep its own copy
+// for as long as the connection lasts. So from then until the process ends
+// it makes no core dump, and other processes of the same user cannot read
+// its memory.
+void KeepSecretsOutOfCoreDumps()
+{
+    prctl(PR_SET_DUMPABLE, 0, 0, 0, 0);
 }
 
 int Run(int argc, char** argv)
@@ -56,6 +67,8 @@ int Run(int argc, char** argv)
         return Fail(settingsProblem);
 
     TerminalUser user(options.replace, stdin, stderr);
+    if (!options.projectFile.empty() || !options.initProjectFile.empty() || options.hasConnect)
+        KeepSecretsOutOfCoreDumps();
     if (!options.projectFile.empty()) {
         const std::unique_ptr<QtSettingsStore> store = OpenSettings(options);
         return RunProjectCommand(options, *store);

@@ -354,6 +354,49 @@ TEST_F(QuorvaneGen, AnInterruptedWriteLeavesNoTemporaryFile)
     }
 }
 
+// While it waits for the connection string on standard input the tool is
+// already not dumpable: its /proc files then belong to root, not to the
+// user it runs as ("nobody" when the test runs as root).
+TEST_F(QuorvaneGen, TheToolIsNotDumpableOnceItReadsAConnectionString)
+{
+    int input[2];
+    ASSERT_EQ(pipe(input), 0);
+    ASSERT_EQ(chmod(work.Path().c_str(), 0755), 0);
+    const uid_t runAs = geteuid() == 0 ? 65534 : geteuid();
+    const pid_t child = fork();
+    if (child == 0) {
+        dup2(input[0], 0);
+        close(input[1]);
+        const int err = open("/dev/null", O_WRONLY);
+        dup2(err, 2);
+        if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0))
+            _exit(126);
+        execl(QUORVANE_GEN, QUORVANE_GEN, "--connect", "-", "--list", "--settings",
+              (work / "settings.ini").c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    close(input[0]);
+    // Once the tool runs (after the exec) and sleeps in its read.
+    const std::string proc = "/proc/" + std::to_string(child);
+    bool waiting = false;
+    for (int i = 0; i < 1000 && !waiting; ++i) {
+        const std::string status = ReadBytes(proc + "/status");
+        waiting = ReadBytes(proc + "/cmdline").find("--connect") != std::string::npos &&
+                  status.find("State:\tS") != std::string::npos &&
+                  status.find("Uid:\t" + std::to_string(runAs) + "\t") != std::string::npos;
+        if (!waiting)
+            usleep(10000);
+    }
+    struct stat st {};
+    ASSERT_EQ(stat((proc + "/status").c_str(), &st), 0);
+    EXPECT_TRUE(waiting);
+    EXPECT_EQ(st.st_uid, 0u) << "owned by the tool's own user: it may be dumped";
+    close(input[1]); // no connection string after all
+    int exitStatus = 0;
+    waitpid(child, &exitStatus, 0);
+    EXPECT_TRUE(WIFEXITED(exitStatus) && WEXITSTATUS(exitStatus) == 2) << exitStatus;
+}
+
 TEST_F(QuorvaneGen, FileNameFollowsTheClassNameUnlessGiven)
 {
     EXPECT_EQ(Run(Args("customers", out)).status, 0);
