@@ -41,8 +41,7 @@ size_t AttributeEnd(const std::string& s, size_t begin)
     return next == std::string::npos ? s.size() : next;
 }
 
-template <typename Visit>
-void ForEachAttribute(const std::string& s, Visit&& visit)
+template <typename Visit> void ForEachAttribute(const std::string& s, Visit&& visit)
 {
     for (size_t begin = 0; begin < s.size();) {
         const size_t end = AttributeEnd(s, begin);

@@ -67,8 +67,7 @@ struct Session {
 
 // The project's connection string, with the password from standard input
 // for --password -; false when none was given there.
-bool ConnectStringOf(const Project& project, const GenOptions& options,
-                     std::string& connectString)
+bool ConnectStringOf(const Project& project, const GenOptions& options, std::string& connectString)
 {
     connectString.reserve(project.dataSource.size());
     connectString = project.dataSource;
@@ -170,8 +169,7 @@ bool GenerateClass(const Project& project, const ProjectClass& c, Session& sessi
            WriteHeaderFile(request, context).written;
 }
 
-int GenerateAll(const Project& project, const std::vector<ProjectClass>& classes,
-                Session& session)
+int GenerateAll(const Project& project, const std::vector<ProjectClass>& classes, Session& session)
 {
     const bool progress = isatty(STDOUT_FILENO) != 0;
     std::vector<std::string> failed;
@@ -238,8 +236,8 @@ Outcome CheckClass(const Project& project, const ProjectClass& c, Session& sessi
     WriteHeaderText(request, table, GuidSuffixFor(KeptGuid(project, c)), header);
 
     const Outcome first = CompareWithFile(PathOf(project, c.fileName), implementation.Text(), user);
-    return Worse(first, CompareWithFile(PathOf(project, HeaderFileName(c.fileName)),
-                                        header.Text(), user));
+    return Worse(first,
+                 CompareWithFile(PathOf(project, HeaderFileName(c.fileName)), header.Text(), user));
 }
 
 int CheckAll(const Project& project, const std::vector<ProjectClass>& classes, Session& session)
@@ -276,17 +274,15 @@ bool SelectClasses(const Project& project, const GenOptions& options,
         return true;
     }
     for (const std::string& name : options.only) {
-        const bool known =
-            std::any_of(project.classes.begin(), project.classes.end(),
-                        [&](const ProjectClass& c) { return c.procedure == name; });
+        const bool known = std::any_of(project.classes.begin(), project.classes.end(),
+                                       [&](const ProjectClass& c) { return c.procedure == name; });
         if (!known) {
             UsageError("--only: " + name + " is not a procedure of " + options.projectFile);
             return false;
         }
     }
     for (const ProjectClass& c : project.classes)
-        if (std::find(options.only.begin(), options.only.end(), c.procedure) !=
-            options.only.end())
+        if (std::find(options.only.begin(), options.only.end(), c.procedure) != options.only.end())
             classes.push_back(c);
     return true;
 }

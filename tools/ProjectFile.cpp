@@ -3,8 +3,8 @@
 #include "ConnectionString.h"
 #include "FileText.h"
 #include "GenOptions.h"
-#include "GenerateClassRules.h"
 #include "Generate.h"
+#include "GenerateClassRules.h"
 #include "GeneratorNames.h"
 
 #include <nlohmann/json.hpp>
@@ -50,8 +50,7 @@ const Json& Required(const Json& object, const char* key, const std::string& whe
 std::string StringOf(const Json& value, const char* key, const std::string& where)
 {
     if (!value.is_string())
-        throw BadProject{where + "\"" + key + "\": expected a string, found " +
-                         value.type_name()};
+        throw BadProject{where + "\"" + key + "\": expected a string, found " + value.type_name()};
     std::string text = value.get<std::string>();
     if (text.empty())
         throw BadProject{where + "\"" + key + "\": may not be empty"};
@@ -99,13 +98,11 @@ void CheckFilesNamedOnce(const std::vector<ProjectClass>& classes)
 {
     std::map<std::string, size_t> owner;
     for (size_t i = 0; i < classes.size(); ++i)
-        for (const std::string& file :
-             {classes[i].fileName, HeaderFileName(classes[i].fileName)}) {
+        for (const std::string& file : {classes[i].fileName, HeaderFileName(classes[i].fileName)}) {
             const auto [at, added] = owner.emplace(file, i);
             if (!added && at->second != i)
                 throw BadProject{"classes[" + std::to_string(i) + "].\"file\": " + file +
-                                 " is also written by classes[" + std::to_string(at->second) +
-                                 "]"};
+                                 " is also written by classes[" + std::to_string(at->second) + "]"};
         }
 }
 

@@ -132,29 +132,33 @@ int main(int argc, char** argv)
     const GenOptions describe; // no trial execution
     size_t described = 0;
 
-    const std::vector<double> ms = Compare(
-        runs,
-        {[&] { Tool({"--project", projectFile, "--settings", settings}); },
-         [&] {
-             for (int i = 1; i <= count; ++i) {
-                 ProcedureColumnTable table;
-                 DescribeInto(table, db, upperDbmsName, ProcedureName(i), describe, store, user);
-                 described += WriteTableJson(table).size();
-             }
-         },
-         [&] {
-             for (int i = 1; i <= count; ++i)
-                 Tool({"--connect", kDataSource, "--procedure", ProcedureName(i), "--class",
-                       "C" + ProcedureName(i), "--dir", work / "single", "--yes", "--settings",
-                       settings});
-         }});
+    const std::vector<double> ms =
+        Compare(runs, {[&] {
+                           Tool({"--project", projectFile, "--settings", settings});
+                       },
+                       [&] {
+                           for (int i = 1; i <= count; ++i) {
+                               ProcedureColumnTable table;
+                               DescribeInto(table, db, upperDbmsName, ProcedureName(i), describe,
+                                            store, user);
+                               described += WriteTableJson(table).size();
+                           }
+                       },
+                       [&] {
+                           for (int i = 1; i <= count; ++i)
+                               Tool({"--connect", kDataSource, "--procedure", ProcedureName(i),
+                                     "--class", "C" + ProcedureName(i), "--dir", work / "single",
+                                     "--yes", "--settings", settings});
+                       }});
     fs::remove_all(work);
 
+    const char* const names[] = {"quorvane-gen --project, one process",
+                                 "describes on one connection, in process",
+                                 "quorvane-gen processes, one class each"};
     std::printf("%d procedures, median of %d runs\n", count, runs);
-    std::printf("  quorvane-gen --project (one process)        %9.1f ms\n", ms[0]);
-    std::printf("  %d describes on one connection (in process) %9.1f ms   project / describes %.3f\n",
-                count, ms[1], ms[0] / ms[1]);
-    std::printf("  %d quorvane-gen processes, one class each  %9.1f ms   project / processes %.3f\n",
-                count, ms[2], ms[0] / ms[2]);
+    for (size_t c = 0; c < ms.size(); ++c)
+        std::printf("  %-40s %9.1f ms  %7.2f ms per class\n", names[c], ms[c], ms[c] / count);
+    std::printf("  project / describes %.3f (goal: at most 1.2)\n", ms[0] / ms[1]);
+    std::printf("  project / processes %.3f\n", ms[0] / ms[2]);
     return described > 0 ? 0 : 1;
 }

@@ -56,8 +56,8 @@ public:
         SQLSetEnvAttr(m_env, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0);
         SQLAllocHandle(SQL_HANDLE_DBC, m_env, &m_dbc);
         SQLCHAR in[] = "DSN=QuorvaneMariaDB";
-        m_connected = SQL_SUCCEEDED(
-            SQLDriverConnect(m_dbc, nullptr, in, SQL_NTS, nullptr, 0, nullptr, SQL_DRIVER_NOPROMPT));
+        m_connected = SQL_SUCCEEDED(SQLDriverConnect(m_dbc, nullptr, in, SQL_NTS, nullptr, 0,
+                                                     nullptr, SQL_DRIVER_NOPROMPT));
     }
     ~Server()
     {
@@ -145,8 +145,8 @@ protected:
         const pid_t child = fork();
         if (child == 0) {
             const int in = open((dir + "/in").c_str(), O_RDONLY);
-            const int out = terminal ? slave
-                                     : open((dir + "/out").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            const int out =
+                terminal ? slave : open((dir + "/out").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
             const int err = open((dir + "/err").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
             dup2(in, 0);
             dup2(out, 1);
@@ -162,7 +162,8 @@ protected:
         if (terminal) {
             close(slave);
             char buffer[4096];
-            for (ssize_t n; (n = read(master, buffer, sizeof buffer)) > 0 || (n < 0 && errno == EINTR);)
+            for (ssize_t n;
+                 (n = read(master, buffer, sizeof buffer)) > 0 || (n < 0 && errno == EINTR);)
                 if (n > 0)
                     run.out.append(buffer, static_cast<size_t>(n));
             close(master);
@@ -226,8 +227,8 @@ TEST_F(ProjectCommands, InitGenerateAndCheckGiveZero)
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.out, "3 classes generated\n") << "no progress lines without a terminal";
     EXPECT_EQ(run.err, "");
-    for (const char* name : {"p_orders.cpp", "p_orders.h", "p_plain.cpp", "p_plain.h",
-                             "p_total.cpp", "p_total.h"})
+    for (const char* name :
+         {"p_orders.cpp", "p_orders.h", "p_plain.cpp", "p_plain.h", "p_total.cpp", "p_total.h"})
         EXPECT_TRUE(fs::is_regular_file(dir + "/" + name)) << name;
     EXPECT_TRUE(Contains(File("p_total.cpp"), "{CALL p_total (?,?)}"));
 
@@ -401,7 +402,8 @@ TEST_F(ProjectCommands, ExecuteOfTheClassOverridesTheProjectsAndIsRolledBack)
           {"procedure": "p_logged", "class": "CLogged"}]})");
     ToolRun run = Tool({"--project", project});
     ASSERT_EQ(run.status, 0) << run.err;
-    EXPECT_TRUE(Contains(File("src/Orders.h"), "// Field data\r\n\tlong m_id;\r\n\tCString m_label;"))
+    EXPECT_TRUE(
+        Contains(File("src/Orders.h"), "// Field data\r\n\tlong m_id;\r\n\tCString m_label;"))
         << File("src/Orders.h");
     EXPECT_FALSE(Contains(File("src/OrdersBare.h"), "// Field data"));
     EXPECT_TRUE(Contains(File("src/Logged.h"), "// Field data\r\n\tlong m_n;"));

@@ -1,8 +1,8 @@
 // Reading the GUID back from a header the writer made, and refusing every
 // other beginning.
 
-#include "GeneratorTestSupport.h"
 #include "HeaderGuid.h"
+#include "GeneratorTestSupport.h"
 #include "HeaderWriter.h"
 
 #include <gtest/gtest.h>

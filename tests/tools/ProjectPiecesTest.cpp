@@ -39,7 +39,8 @@ std::string SystemDiffHunks(const std::string& oldText, const std::string& newTe
     WriteBytes(dir / "old", oldText);
     WriteBytes(dir / "new", newText);
     std::string out;
-    if (std::FILE* pipe = popen(("diff -u '" + dir / "old" + "' '" + dir / "new" + "'").c_str(), "r")) {
+    if (std::FILE* pipe =
+            popen(("diff -u '" + dir / "old" + "' '" + dir / "new" + "'").c_str(), "r")) {
         char buffer[4096];
         for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;)
             out.append(buffer, n);
@@ -69,20 +70,23 @@ TEST(ProjectFile, ReadsClassesWithTheirDefaults)
     EXPECT_EQ(p.classes[2].fileName, "Xy.cpp");
 
     EXPECT_FALSE(Read(R"({"dataSource": "DSN=S", "folder": ".", "classes": [
-        {"procedure": "p", "class": "CP"}]})").classes[0].execute) << "false by default";
+        {"procedure": "p", "class": "CP"}]})")
+                     .classes[0]
+                     .execute)
+        << "false by default";
 
     const struct {
         const char* folder;
         const char* base;
         const char* directory;
     } resolved[] = {
-        {".", "proj", "proj"},         {"./gen", "proj", "proj/gen"},
-        {"gen", ".", "gen"},           {"/abs/gen", "proj", "/abs/gen"},
-        {"gen", "/", "/gen"},          {"../gen", "a/b", "a/b/../gen"},
+        {".", "proj", "proj"}, {"./gen", "proj", "proj/gen"},
+        {"gen", ".", "gen"},   {"/abs/gen", "proj", "/abs/gen"},
+        {"gen", "/", "/gen"},  {"../gen", "a/b", "a/b/../gen"},
     };
     for (const auto& r : resolved) {
-        const std::string json = std::string(R"({"dataSource": "DSN=S", "folder": ")") +
-                                 r.folder + R"(", "classes": []})";
+        const std::string json = std::string(R"({"dataSource": "DSN=S", "folder": ")") + r.folder +
+                                 R"(", "classes": []})";
         EXPECT_EQ(Read(json, r.base).directory, r.directory) << r.folder << " in " << r.base;
     }
 }
@@ -140,8 +144,8 @@ TEST(ProjectFile, AWrittenProjectReadsBackAsTheSameClasses)
     Project p;
     p.dataSource = "DSN=Sales";
     p.folder = ".";
-    p.classes = ClassesForProcedures({"sp_orders", "sp orders", "sp-orders", "sp_orders_2",
-                                      "x.y;1", "Cx"});
+    p.classes =
+        ClassesForProcedures({"sp_orders", "sp orders", "sp-orders", "sp_orders_2", "x.y;1", "Cx"});
     const std::string written = WriteProjectText(p);
     const Project back = Read(written, ".");
     ASSERT_EQ(back.classes.size(), p.classes.size());
@@ -156,13 +160,15 @@ TEST(ProjectFile, AWrittenProjectReadsBackAsTheSameClasses)
 
 TEST(ProjectNames, ClassNamesAreIdentifiersAndUnique)
 {
-    const std::vector<ProjectClass> classes =
-        ClassesForProcedures({"sp_orders", "sp orders", "sp-orders", "sp_orders_2", "x.y;1",
-                              "Cx", "caf\xC3\xA9"});
+    const std::vector<ProjectClass> classes = ClassesForProcedures(
+        {"sp_orders", "sp orders", "sp-orders", "sp_orders_2", "x.y;1", "Cx", "caf\xC3\xA9"});
     const std::pair<const char*, const char*> expected[] = {
-        {"Csp_orders", "sp_orders.cpp"},     {"Csp_orders_2", "sp_orders_2.cpp"},
-        {"Csp_orders_3", "sp_orders_3.cpp"}, {"Csp_orders_2_2", "sp_orders_2_2.cpp"},
-        {"Cx_y_1", "x_y_1.cpp"},             {"CCx", "Cx.cpp"},
+        {"Csp_orders", "sp_orders.cpp"},
+        {"Csp_orders_2", "sp_orders_2.cpp"},
+        {"Csp_orders_3", "sp_orders_3.cpp"},
+        {"Csp_orders_2_2", "sp_orders_2_2.cpp"},
+        {"Cx_y_1", "x_y_1.cpp"},
+        {"CCx", "Cx.cpp"},
         {"Ccaf__", "caf__.cpp"},
     };
     ASSERT_EQ(classes.size(), std::size(expected));
@@ -172,9 +178,10 @@ TEST(ProjectNames, ClassNamesAreIdentifiersAndUnique)
     }
 
     const std::tuple<const char*, const char*, bool> patterns[] = {
-        {"sp_orders", "", true},       {"sp_orders", "sp_*", true},   {"xp_orders", "sp_*", false},
-        {"sp_orders", "SP_*", false},  {"sp1", "sp?", true},          {"sp_a", "sp_[ab]", true},
-        {"sp_c", "sp_[ab]", false},    {"sp with space", "*with*", true},
+        {"sp_orders", "", true},      {"sp_orders", "sp_*", true},
+        {"xp_orders", "sp_*", false}, {"sp_orders", "SP_*", false},
+        {"sp1", "sp?", true},         {"sp_a", "sp_[ab]", true},
+        {"sp_c", "sp_[ab]", false},   {"sp with space", "*with*", true},
     };
     for (const auto& [name, pattern, matches] : patterns)
         EXPECT_EQ(MatchesPattern(name, pattern), matches) << name << " ~ " << pattern;
