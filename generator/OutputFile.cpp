@@ -4,19 +4,14 @@
 #include "InterruptCleanup.h"
 #include "UserInteraction.h"
 
-#include <atomic>
 #include <cerrno>
-#include <climits>
 #include <cstdlib>
 #include <fcntl.h>
-#include <random>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
 
-// Text is collected up to this size before it goes to the file.
-constexpr size_t kBufferSize = size_t{256} << 10;
 // Room left for the temporary file's decorations within a name's length.
 constexpr size_t kMaxTemporaryStem = 200;
 
@@ -25,20 +20,6 @@ bool IsRootFolder(const std::string& folder, char separator)
     if (separator == '\\')
         return folder.size() == 3;
     return folder.size() == 1 && folder[0] == separator;
-}
-
-std::string FolderOf(const std::string& path)
-{
-    const std::string::size_type slash = path.rfind('/');
-    if (slash == std::string::npos)
-        return ".";
-    return slash == 0 ? "/" : path.substr(0, slash);
-}
-
-std::string BaseNameOf(const std::string& path)
-{
-    const std::string::size_type slash = path.rfind('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
 // A symbolic link is replaced by way of the file it points to, as writing
@@ -73,30 +54,28 @@ int CheckExistingTarget(const std::string& target, struct stat& st, bool& exists
     return 0;
 }
 
-std::string TemporaryName(const std::string& target)
+// The template of the temporary file beside the target: ".<name>.XXXXXX.tmp".
+std::string TemporaryTemplate(const std::string& target)
 {
-    static std::atomic<unsigned> counter{0};
-    static const unsigned seed = [] {
-        try {
-            return std::random_device()();
-        } catch (const std::exception&) {
-            return 0u;
-        }
-    }();
-    const unsigned n = seed ^ (static_cast<unsigned>(getpid()) * 2654435761u) ^ (++counter);
-    static const char digits[] = "0123456789abcdefghijklmnopqrstuvwxyz";
-    std::string tag;
-    for (unsigned v = n, i = 0; i < 6; ++i, v /= 36)
-        tag += digits[v % 36];
-    const std::string folder = FolderOf(target);
-    return (folder == "/" ? "/" : folder + "/") + "." +
-           BaseNameOf(target).substr(0, kMaxTemporaryStem) + "." + tag + ".tmp";
+    const std::string::size_type slash = target.rfind('/');
+    const std::string::size_type name = slash == std::string::npos ? 0 : slash + 1;
+    return target.substr(0, name) + "." + target.substr(name, kMaxTemporaryStem) + ".XXXXXX.tmp";
 }
 
-int WriteAll(int fd, const char* data, size_t size)
+// The permissions open(path, O_CREAT, 0666) gives a new file: those the
+// umask lets through. (The umask can only be read by setting it; no other
+// thread of ours creates files meanwhile.)
+mode_t NewFileMode()
 {
-    while (size > 0) {
-        const ssize_t n = write(fd, data, size);
+    const mode_t mask = umask(0);
+    umask(mask);
+    return 0666 & ~mask;
+}
+
+int WriteAll(int fd, std::string_view bytes)
+{
+    while (!bytes.empty()) {
+        const ssize_t n = write(fd, bytes.data(), bytes.size());
         if (n < 0) {
             if (errno == EINTR)
                 continue;
@@ -104,10 +83,26 @@ int WriteAll(int fd, const char* data, size_t size)
         }
         if (n == 0)
             return EIO;
-        data += n;
-        size -= static_cast<size_t>(n);
+        bytes.remove_prefix(static_cast<size_t>(n));
     }
     return 0;
+}
+
+// Writes the bytes to the open temporary file, forces them to the disk and
+// puts the file in place. 0 or the first error.
+int FillAndRename(int fd, const std::string& temporary, const std::string& target,
+                  std::string_view bytes)
+{
+    int error = WriteAll(fd, bytes);
+    // The bytes reach the disk before the new name does, so a power cut
+    // leaves the old file or the new one, never an empty one.
+    if (error == 0 && fsync(fd) != 0 && errno != EINVAL)
+        error = errno;
+    if (close(fd) != 0 && error == 0)
+        error = errno;
+    if (error == 0 && rename(temporary.c_str(), target.c_str()) != 0)
+        error = errno;
+    return error;
 }
 
 } // namespace
@@ -175,157 +170,70 @@ std::string UnsafeReplacementMessage(const std::string& path)
     return "File Path Name: <" + path + "> The folder does not let the file be replaced safely.";
 }
 
-OutputFile::OutputFile(std::string path, std::string target, std::string temporary, int fd)
-    : m_strPath(std::move(path)), m_strTarget(std::move(target)),
-      m_strTemporary(std::move(temporary)), m_fd(fd)
+std::string WriteOutputFile(const std::string& path, std::string_view bytes)
 {
-    m_stored.reserve(kBufferSize);
-}
-
-OutputFile::~OutputFile()
-{
-    Discard();
-}
-
-std::unique_ptr<OutputFile> OutputFile::Open(const std::string& path, int& errorNumber,
-                                             bool& folderRefusesReplacement)
-{
-    folderRefusesReplacement = false;
     const std::string target = ResolveTarget(path);
     struct stat existing {};
     bool exists = false;
-    errorNumber = CheckExistingTarget(target, existing, exists);
-    if (errorNumber != 0)
-        return nullptr;
+    if (const int error = CheckExistingTarget(target, existing, exists))
+        return FileErrorMessage(path, error);
 
-    std::string temporary;
+    // Remembered for removal on SIGINT, SIGTERM and SIGHUP from the moment
+    // it exists (mkostemps fills in the name in place, before that).
+    std::string temporary = TemporaryTemplate(target);
     int fd = -1;
-    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-        temporary = TemporaryName(target);
-        // Remembered for removal on SIGINT, SIGTERM and SIGHUP from the
-        // moment it exists.
-        CreateRemembered(temporary.c_str(), [&] {
-            fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOCTTY | O_CLOEXEC, 0666);
-            if (fd < 0)
-                errorNumber = errno;
-            return fd >= 0;
-        });
-        if (fd < 0 && errorNumber != EEXIST)
-            break;
-    }
-    if (fd < 0) {
+    int error = 0;
+    const bool created = CreateRemembered(temporary.c_str(), [&] {
+        fd = mkostemps(&temporary[0], 4, O_CLOEXEC);
+        error = errno;
+        return fd >= 0;
+    });
+    if (!created) {
         // An existing file in a folder that takes no new file could only
         // be overwritten in place, which a failure part-way would ruin.
-        folderRefusesReplacement = exists && (errorNumber == EACCES || errorNumber == EPERM ||
-                                              errorNumber == EROFS);
-        return nullptr;
+        if (exists && (error == EACCES || error == EPERM || error == EROFS))
+            return UnsafeReplacementMessage(path);
+        return FileErrorMessage(path, error);
     }
+
+    // A replacement keeps the replaced file's permissions and, where
+    // allowed, its owner; a new file gets what open would have given it.
+    mode_t mode = NewFileMode();
     if (exists) {
-        // The replacement keeps the replaced file's permissions and, where
-        // allowed, its owner.
+        mode = existing.st_mode & 07777;
         if (fchown(fd, existing.st_uid, existing.st_gid) != 0) {
-        }
-        if (fchmod(fd, existing.st_mode & 07777) != 0) {
+            // Not allowed: the writer owns the new file.
         }
     }
-    return std::unique_ptr<OutputFile>(new OutputFile(path, target, temporary, fd));
-}
-
-void OutputFile::Appended()
-{
-    if (m_stored.size() >= kBufferSize)
-        Flush();
-}
-
-void OutputFile::Flush()
-{
-    if (m_nError == 0 && m_fd >= 0 && !m_stored.empty())
-        m_nError = WriteAll(m_fd, m_stored.data(), m_stored.size());
-    m_stored.clear();
-}
-
-int OutputFile::Commit()
-{
-    if (m_fd < 0)
-        return m_nError != 0 ? m_nError : EBADF;
-    // The bytes reach the disk before the new name does, so a power cut
-    // leaves the old file or the new one, never an empty one.
-    Flush();
-    if (m_nError == 0 && fsync(m_fd) != 0 && errno != EINVAL)
-        m_nError = errno;
-    if (close(m_fd) != 0 && m_nError == 0)
-        m_nError = errno;
-    m_fd = -1;
-    if (m_nError == 0 && rename(m_strTemporary.c_str(), m_strTarget.c_str()) != 0)
-        m_nError = errno;
-    if (m_nError != 0) {
-        unlink(m_strTemporary.c_str());
-        ForgetTemporaryFile();
-        return m_nError;
+    if (fchmod(fd, mode) != 0) {
+        // The file keeps the owner-only permissions it was made with.
     }
+    error = FillAndRename(fd, temporary, target, bytes);
+    if (error != 0)
+        unlink(temporary.c_str());
     ForgetTemporaryFile();
-    m_strTemporary.clear();
-    return 0;
-}
-
-void OutputFile::Discard()
-{
-    if (m_fd >= 0) {
-        close(m_fd);
-        m_fd = -1;
-    }
-    if (!m_strTemporary.empty()) {
-        unlink(m_strTemporary.c_str());
-        ForgetTemporaryFile();
-        m_strTemporary.clear();
-    }
-}
-
-CreatedFile CreateOutputFile(const GenerationRequest& request, const std::string& fileName,
-                             IUserInteraction& user)
-{
-    CreatedFile created;
-    const std::string path = JoinOutputPath(request.ProjectDirectory, fileName, kPathSeparator);
-    struct stat st {};
-    if (lstat(path.c_str(), &st) == 0 &&
-        !user.AskYesNo("<" + path + "> already exists. Replace existing file?"))
-        return created;
-
-    int errorNumber = 0;
-    bool folderRefusesReplacement = false;
-    created.file = OutputFile::Open(path, errorNumber, folderRefusesReplacement);
-    if (!created.file) {
-        user.ShowMessage(folderRefusesReplacement ? UnsafeReplacementMessage(path)
-                                                  : FileErrorMessage(path, errorNumber),
-                         MessageIcon::None);
-        created.focusProjectDir = true;
-    }
-    return created;
-}
-
-WriteResult FinishOutputFile(OutputFile& file, IUserInteraction& user)
-{
-    WriteResult result;
-    const int errorNumber = file.Commit();
-    if (errorNumber != 0) {
-        user.ShowMessage(FileErrorMessage(file.Path(), errorNumber), MessageIcon::None);
-        result.focusProjectDir = true;
-        return result;
-    }
-    result.written = true;
-    return result;
+    return error == 0 ? std::string() : FileErrorMessage(path, error);
 }
 
 WriteResult WriteGeneratedFile(const GenerationRequest& request, const std::string& fileName,
                                IUserInteraction& user,
                                const std::function<void(TextSink&)>& writePieces)
 {
-    CreatedFile created = CreateOutputFile(request, fileName, user);
-    if (!created.file) {
-        WriteResult refused;
-        refused.focusProjectDir = created.focusProjectDir;
-        return refused;
+    WriteResult result;
+    const std::string path = JoinOutputPath(request.ProjectDirectory, fileName, kPathSeparator);
+    struct stat st {};
+    if (lstat(path.c_str(), &st) == 0 &&
+        !user.AskYesNo("<" + path + "> already exists. Replace existing file?"))
+        return result;
+
+    StringSink text;
+    writePieces(text);
+    const std::string failure = WriteOutputFile(path, text.Stored());
+    if (!failure.empty()) {
+        user.ShowMessage(failure, MessageIcon::None);
+        result.focusProjectDir = true;
+        return result;
     }
-    writePieces(*created.file);
-    return FinishOutputFile(*created.file, user);
+    result.written = true;
+    return result;
 }

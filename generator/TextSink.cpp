@@ -40,5 +40,4 @@ void TextSink::Append(Decimal number)
 void TextSink::WriteStored(std::string_view bytes)
 {
     m_stored.append(bytes);
-    Appended();
 }

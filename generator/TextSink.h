@@ -33,7 +33,6 @@ public:
     void Write(const Parts&... parts)
     {
         (Append(parts), ...);
-        Appended();
     }
 
     // Appends bytes that are already stored text (another sink's) as they
@@ -42,8 +41,6 @@ public:
 
 protected:
     TextSink() = default;
-    // Called after every Write; an output file passes a full buffer on.
-    virtual void Appended() {}
 
     std::string m_stored; // the text as stored, CR LF included
 
@@ -60,5 +57,4 @@ public:
     // The bytes as stored, CR LF included.
     std::string_view Stored() const { return m_stored; }
     std::string Text() const { return m_stored; }
-    bool empty() const { return m_stored.empty(); }
 };

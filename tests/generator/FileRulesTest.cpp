@@ -169,6 +169,24 @@ TEST_F(FileRules, AnExistingFileIsReplacedOnYesKeepingItsPermissions)
     EXPECT_EQ(dir.Names(), std::vector<std::string>{"Orders.cpp"});
 }
 
+// The temporary file is made owner-only; the file it becomes has what
+// the umask lets through, as a file opened for writing would.
+TEST_F(FileRules, ANewFileGetsThePermissionsTheUmaskAllows)
+{
+    const std::pair<mode_t, mode_t> cases[] = {{022, 0644}, {077, 0600}, {002, 0664}, {0, 0666}};
+    for (const auto& [mask, mode] : cases) {
+        unlink((dir / "Orders.cpp").c_str());
+        const mode_t before = umask(mask);
+        ScriptedUser user;
+        const bool written = Write(user, dir.Path()).written;
+        umask(before);
+        EXPECT_TRUE(written);
+        struct stat st {};
+        ASSERT_EQ(stat((dir / "Orders.cpp").c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, mode) << std::oct << mask;
+    }
+}
+
 TEST_F(FileRules, AnExistingFileIsKeptOnNoWithoutAMessage)
 {
     WriteBytes(dir / "Orders.cpp", "old");

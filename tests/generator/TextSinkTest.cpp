@@ -1,6 +1,6 @@
 // The sink the writers append to: every kind of part, line feeds anywhere
-// in it, names escaped inside literals, growth past the first room, and an
-// output file whose sections are longer than its buffer.
+// in it, names escaped inside literals, growth past the first room, and
+// long sections on their way to the file.
 
 #include "ClassWriters.h"
 #include "GeneratorNames.h"
@@ -98,8 +98,8 @@ TEST(TextSink, GrowsPastItsRoomKeepingWhatItHolds)
     EXPECT_EQ(sink.Text(), expected);
 }
 
-// Sections far longer than the output file's buffer go to the file as
-// they are; the file holds exactly the text written to memory.
+// Sections of more than a megabyte go to the file as they are; the file
+// holds exactly the text written to memory.
 TEST(TextSink, LongSectionsReachTheFileUnchanged)
 {
     ProcedureColumnTable table;
