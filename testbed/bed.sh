@@ -1,18 +1,20 @@
 #!/usr/bin/env bash
 # A private MariaDB server for the tests, relabelled through the test driver.
 #
-#   bed.sh start DIR [--driver PATH] [--bench]   start a server in DIR, load the samples
+#   bed.sh start DIR [--driver PATH] [--bench] [--bench-large]
+#                                                start a server in DIR, load the samples
 #   bed.sh stop DIR                              stop the server of DIR by its pid
 #
 # Everything lives in DIR: data, socket, pid file, log, odbcinst.ini,
 # odbc.ini and env.sh (exports ODBCSYSINI and ODBCINI for other scripts).
 # Nothing under /etc is read or written; the server listens on its unix
 # socket and on a free port of 127.0.0.1. --bench also loads 10,000
-# procedures and one of 500 parameters into the database quorvane_bench.
+# procedures and one of 500 parameters into the database quorvane_bench;
+# --bench-large 50,000 procedures into quorvane_bench_large.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 
-usage() { echo "usage: $0 start DIR [--driver PATH] [--bench] | stop DIR" >&2; exit 2; }
+usage() { echo "usage: $0 start DIR [--driver PATH] [--bench] [--bench-large] | stop DIR" >&2; exit 2; }
 
 server_pid() {
     local pidfile=$1/mariadb.pid
@@ -116,6 +118,7 @@ INI
         dsn QuorvaneEmpty QuorvaneRelabel "Microsoft SQL Server" quorvane_empty "" "$mssql"
         dsn QuorvaneSlow QuorvaneRelabel "Microsoft SQL Server" quorvane_slow "" "$mssql"
         dsn QuorvaneBench QuorvaneRelabel "Microsoft SQL Server" quorvane_bench "" "$mssql"
+        dsn QuorvaneBenchLarge QuorvaneRelabel "Microsoft SQL Server" quorvane_bench_large "" "$mssql"
         dsn QuorvaneTrial QuorvaneRelabel "Microsoft SQL Server" quorvane_trial "" "$mssql"
         dsn QuorvaneNoUndo QuorvaneRelabel "Microsoft SQL Server" quorvane_trial "" "$mssql
 TxnCapable=0"
@@ -146,8 +149,15 @@ bench_sql() {
     echo "DELIMITER ;"
 }
 
+bench_large_sql() {
+    echo "CREATE DATABASE quorvane_bench_large; USE quorvane_bench_large;"
+    echo "DELIMITER ;;"
+    seq -f "CREATE PROCEDURE large_proc_%05g (IN p INT) SELECT p;;" 1 50000
+    echo "DELIMITER ;"
+}
+
 start() {
-    local dir=$1 driver=$2 bench=$3
+    local dir=$1 driver=$2 bench=$3 large=$4
     mkdir -p "$dir"
     dir=$(cd "$dir" && pwd)
     if [ -e "$dir/data" ] && [ ! -e "$dir/.quorvane-testbed" ]; then
@@ -173,6 +183,9 @@ start() {
     if [ "$bench" = 1 ]; then
         bench_sql | "${client[@]}"
     fi
+    if [ "$large" = 1 ]; then
+        bench_large_sql | "${client[@]}"
+    fi
     write_ini "$dir" "$driver" "$port"
     echo "test bed running in $dir (port $port, pid $(cat "$dir/mariadb.pid"))"
 }
@@ -182,11 +195,12 @@ cmd=$1 dir=$2
 shift 2
 case "$cmd" in
     start)
-        driver=${QUORVANE_RELABEL_DRIVER:-} bench=0
+        driver=${QUORVANE_RELABEL_DRIVER:-} bench=0 large=0
         while [ $# -gt 0 ]; do
             case "$1" in
                 --driver) driver=$2; shift 2 ;;
                 --bench) bench=1; shift ;;
+                --bench-large) large=1; shift ;;
                 *) usage ;;
             esac
         done
@@ -194,7 +208,7 @@ case "$cmd" in
             echo "bed.sh: the relabelling driver library is needed (--driver PATH)" >&2
             exit 2
         fi
-        start "$dir" "$(cd "$(dirname "$driver")" && pwd)/$(basename "$driver")" "$bench"
+        start "$dir" "$(cd "$(dirname "$driver")" && pwd)/$(basename "$driver")" "$bench" "$large"
         ;;
     stop)
         [ -d "$dir" ] && stop_server "$(cd "$dir" && pwd)"
