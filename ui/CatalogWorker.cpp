@@ -4,6 +4,7 @@
 
 #include <QEventLoop>
 
+#include <chrono>
 #include <string>
 
 namespace {
@@ -75,7 +76,11 @@ CatalogWorker::Outcome CatalogWorker::Run(const Job& job, IUserInteraction& user
         },
         Qt::QueuedConnection);
     loop.exec();
-    m_ended.wait(); // the application's quit ends the loop before the job
+    // An application that quits ends every event loop, this one too, and
+    // starts none again: the job is stopped, since a message it shows could
+    // never be answered, and waited for.
+    if (m_ended.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
+        CancelAndWait();
 
     m_database.SetCancelSignal(nullptr);
     m_pUser = nullptr;

@@ -11,6 +11,7 @@
 #include "ProcedureCatalog.h"
 #include "ProcedureColumnCatalog.h"
 #include "ServerIdentity.h"
+#include "Settings.h"
 #include "WindowTestSupport.h"
 
 #include <QAction>
@@ -212,6 +213,19 @@ TEST_F(WindowWork, EscStopsATrialExecutionThatSleepsAndLeavesTheTableAsBefore)
     EXPECT_EQ(ListedNames(), std::vector<std::string>{"sp_sleeps"});
     EXPECT_EQ(Table().ProcedureName(), "sp_sleeps");
     EXPECT_EQ(MessagePaneText(), kReadyText);
+}
+
+TEST_F(WindowWork, ClosingTheWindowDuringASlowListingStopsItAndSavesThePlacement)
+{
+    WorkWatcher watcher(*w.frame);
+    watcher.When(kListingProgressText, [this] { w.frame->close(); });
+    w.ConnectWithString("DSN=QuorvaneSqlServer;FetchDelayMs=200");
+    EXPECT_TRUE(watcher.acted);
+    EXPECT_FALSE(w.frame->isVisible());
+    EXPECT_FALSE(w.frame->IsWorking());
+    EXPECT_EQ(List().GetItemCount(), 0);
+    EXPECT_TRUE(w.user.messages.empty()) << w.user.messages.front().text;
+    EXPECT_FALSE(settings::Read(w.settings, settings::WindowPos).empty());
 }
 
 } // namespace
