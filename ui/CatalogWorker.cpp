@@ -57,12 +57,14 @@ CatalogWorker::Outcome CatalogWorker::Run(const Job& job, IUserInteraction& user
 
     ForwardingUser forwarding(*this);
     bool succeeded = false;
-    std::promise<void> ended;
-    m_ended = ended.get_future().share();
+    // Shared with the job: the promise may still be inside set_value when
+    // this thread, woken by it, has already left Run.
+    auto ended = std::make_shared<std::promise<void>>();
+    m_ended = ended->get_future().share();
     QEventLoop loop;
     QMetaObject::invokeMethod(
         m_pContext,
-        [&] {
+        [&, ended] {
             try {
                 succeeded = job(forwarding);
             } catch (...) {
@@ -72,7 +74,7 @@ CatalogWorker::Outcome CatalogWorker::Run(const Job& job, IUserInteraction& user
             // after an application quit has ended the loop early, the
             // queued quit is dropped with it.
             QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
-            ended.set_value();
+            ended->set_value();
         },
         Qt::QueuedConnection);
     loop.exec();
