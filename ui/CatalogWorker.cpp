@@ -4,7 +4,7 @@
 
 #include <QEventLoop>
 
-#include <chrono>
+#include <atomic>
 #include <string>
 
 namespace {
@@ -62,6 +62,7 @@ CatalogWorker::Outcome CatalogWorker::Run(const Job& job, IUserInteraction& user
     auto ended = std::make_shared<std::promise<void>>();
     m_ended = ended->get_future().share();
     QEventLoop loop;
+    std::atomic<bool> quitPosted{false};
     QMetaObject::invokeMethod(
         m_pContext,
         [&, ended] {
@@ -73,6 +74,7 @@ CatalogWorker::Outcome CatalogWorker::Run(const Job& job, IUserInteraction& user
             // The loop lives until the job has ended (Run waits for it);
             // after an application quit has ended the loop early, the
             // queued quit is dropped with it.
+            quitPosted = true;
             QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
             ended->set_value();
         },
@@ -81,8 +83,9 @@ CatalogWorker::Outcome CatalogWorker::Run(const Job& job, IUserInteraction& user
     // An application that quits ends every event loop, this one too, and
     // starts none again: the job is stopped, since a message it shows could
     // never be answered, and waited for.
-    if (m_ended.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
+    if (!quitPosted)
         CancelAndWait();
+    m_ended.wait();
 
     m_database.SetCancelSignal(nullptr);
     m_pUser = nullptr;
