@@ -6,7 +6,6 @@
 #include "ProjectCommands.h"
 
 #include "CDatabase.h"
-#include "ClassWriters.h"
 #include "ConnectionString.h"
 #include "DbCommands.h"
 #include "FileText.h"
@@ -157,6 +156,33 @@ bool IsFolder(const std::string& path)
 
 // --- Generating
 
+// Both files of a class, worked out in memory as the writers write them.
+struct ClassTexts {
+    StringSink implementation;
+    StringSink header;
+};
+
+void WriteTexts(const Project& project, const ProjectClass& c, const GenerationRequest& request,
+                const ProcedureColumnTable& table, ClassTexts& texts)
+{
+    WriteImplementationText(request, table, c.procedure, texts.implementation);
+    WriteHeaderText(request, table, GuidSuffixFor(KeptGuid(project, c)), texts.header);
+}
+
+// Writes the file through the usual file rules, unless it already holds
+// exactly this text: an unchanged class leaves its files alone, so nothing
+// that depends on them (a build) sees them change.
+bool WriteUnlessSame(const GenerationRequest& request, const std::string& path,
+                     const std::string& fileName, std::string_view text, IUserInteraction& user)
+{
+    std::string onDisk, error;
+    if (ReadWholeFile(path, onDisk, error) && onDisk == text)
+        return true;
+    return WriteGeneratedFile(request, fileName, user,
+                              [&](TextSink& out) { out.WriteStored(text); })
+        .written;
+}
+
 bool GenerateClass(const Project& project, const ProjectClass& c, Session& session)
 {
     ClassUser user(c.procedure);
@@ -164,9 +190,12 @@ bool GenerateClass(const Project& project, const ProjectClass& c, Session& sessi
     if (!Describe(session, c, table, user))
         return false;
     const GenerationRequest request = RequestFor(project, c, table);
-    WriterContext context{table, c.procedure, user, KeptGuid(project, c)};
-    return WriteImplementationFile(request, context).written &&
-           WriteHeaderFile(request, context).written;
+    ClassTexts texts;
+    WriteTexts(project, c, request, table, texts);
+    const std::string header = HeaderFileName(c.fileName);
+    return WriteUnlessSame(request, PathOf(project, c.fileName), c.fileName,
+                           texts.implementation.Stored(), user) &&
+           WriteUnlessSame(request, PathOf(project, header), header, texts.header.Stored(), user);
 }
 
 int GenerateAll(const Project& project, const std::vector<ProjectClass>& classes, Session& session)
@@ -230,14 +259,12 @@ Outcome CheckClass(const Project& project, const ProjectClass& c, Session& sessi
     if (!Describe(session, c, table, user))
         return Outcome::Failed;
     const GenerationRequest request = RequestFor(project, c, table);
-    StringSink implementation;
-    WriteImplementationText(request, table, c.procedure, implementation);
-    StringSink header;
-    WriteHeaderText(request, table, GuidSuffixFor(KeptGuid(project, c)), header);
-
-    const Outcome first = CompareWithFile(PathOf(project, c.fileName), implementation.Text(), user);
-    return Worse(first,
-                 CompareWithFile(PathOf(project, HeaderFileName(c.fileName)), header.Text(), user));
+    ClassTexts texts;
+    WriteTexts(project, c, request, table, texts);
+    const Outcome first =
+        CompareWithFile(PathOf(project, c.fileName), texts.implementation.Text(), user);
+    return Worse(first, CompareWithFile(PathOf(project, HeaderFileName(c.fileName)),
+                                        texts.header.Text(), user));
 }
 
 int CheckAll(const Project& project, const std::vector<ProjectClass>& classes, Session& session)

@@ -8,6 +8,7 @@
 #include <sqlext.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
@@ -278,9 +279,16 @@ TEST_F(ProjectCommands, RegeneratingMatchesAgainAndKeepsTheGuid)
     server.Run("DROP PROCEDURE " + database + ".p_orders");
     server.Run("CREATE PROCEDURE " + database +
                ".p_orders (IN p_id INT, IN p_region VARCHAR(20)) SELECT p_id AS id");
+    const auto longAgo = fs::last_write_time(dir + "/p_plain.h") - std::chrono::hours(24);
+    for (const char* name : {"p_plain.h", "p_plain.cpp", "p_orders.h"})
+        fs::last_write_time(dir + "/" + name, longAgo);
 
     ToolRun run = Tool({"--project", project});
     ASSERT_EQ(run.status, 0) << run.err;
+    for (const char* name : {"p_plain.h", "p_plain.cpp"})
+        EXPECT_EQ(fs::last_write_time(dir + "/" + name), longAgo)
+            << name << ": the same text is not written again";
+    EXPECT_NE(fs::last_write_time(dir + "/p_orders.h"), longAgo);
     EXPECT_NE(File("p_orders.h"), header);
     EXPECT_EQ(FirstLine(File("p_orders.h")), FirstLine(header));
     EXPECT_EQ(File("p_plain.h"), plainHeader) << "an unchanged procedure, the same bytes";
