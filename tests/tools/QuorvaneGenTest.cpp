@@ -82,11 +82,11 @@ protected:
             setenv("XDG_CONFIG_HOME", (work / "config").c_str(), 1);
             if (prepareChild)
                 prepareChild();
-            std::vector<char*> argv{const_cast<char*>(QUORVANE_GEN)};
+            std::vector<char*> argv{const_cast<char*>(toolPath.c_str())};
             for (const std::string& a : args)
                 argv.push_back(const_cast<char*>(a.c_str()));
             argv.push_back(nullptr);
-            execv(QUORVANE_GEN, argv.data());
+            execv(toolPath.c_str(), argv.data());
             _exit(127);
         }
         if (terminalInput != nullptr) {
@@ -113,9 +113,37 @@ protected:
         return names;
     }
 
+    // As root, makes the tool run as the unprivileged user "nobody", for
+    // whom permission bits count. The build folder may be out of that
+    // user's reach (a checkout in a private folder), so the tool runs from a
+    // copy in the work folder, and without the leak check, whose
+    // suppressions file lies in the checkout too.
+    bool RunAsNobodyWhenRoot()
+    {
+        if (chmod(work.Path().c_str(), 0755) != 0)
+            return false;
+        if (geteuid() != 0)
+            return true;
+        toolPath = work / "quorvane-gen";
+        std::error_code error;
+        std::filesystem::copy_file(QUORVANE_GEN, toolPath, error);
+        if (error || chmod(toolPath.c_str(), 0755) != 0)
+            return false;
+        return true;
+    }
+
+    static void BecomeNobody()
+    {
+        setenv("ASAN_OPTIONS", "detect_leaks=0:abort_on_error=1", 1);
+        if (setgid(65534) != 0 || setuid(65534) != 0)
+            _exit(126);
+    }
+
     TempDir work;
     std::string out;
     std::string table;
+    // The tool that runs: the build's own, or a copy (RunAsNobodyWhenRoot).
+    std::string toolPath = QUORVANE_GEN;
     // Run in the child before the tool starts (limits, another user).
     std::function<void()> prepareChild;
 };
@@ -316,12 +344,9 @@ TEST_F(QuorvaneGen, AnUnreadableSettingsFileIsRefused)
     const std::string settings = work / "locked.ini";
     WriteBytes(settings, "[Settings]\n");
     ASSERT_EQ(chmod(settings.c_str(), 0), 0);
-    ASSERT_EQ(chmod(work.Path().c_str(), 0755), 0);
+    ASSERT_TRUE(RunAsNobodyWhenRoot());
     if (geteuid() == 0)
-        prepareChild = [] {
-            if (setgid(65534) != 0 || setuid(65534) != 0)
-                _exit(126);
-        };
+        prepareChild = BecomeNobody;
     const Outcome run =
         Run({"--table", table, "--class", "COrders", "--dir", out, "--settings", settings});
     EXPECT_EQ(run.status, 2);
@@ -361,7 +386,7 @@ TEST_F(QuorvaneGen, TheToolIsNotDumpableOnceItReadsAConnectionString)
 {
     int input[2];
     ASSERT_EQ(pipe(input), 0);
-    ASSERT_EQ(chmod(work.Path().c_str(), 0755), 0);
+    ASSERT_TRUE(RunAsNobodyWhenRoot());
     const uid_t runAs = geteuid() == 0 ? 65534 : geteuid();
     const pid_t child = fork();
     if (child == 0) {
@@ -369,9 +394,9 @@ TEST_F(QuorvaneGen, TheToolIsNotDumpableOnceItReadsAConnectionString)
         close(input[1]);
         const int err = open("/dev/null", O_WRONLY);
         dup2(err, 2);
-        if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0))
-            _exit(126);
-        execl(QUORVANE_GEN, QUORVANE_GEN, "--connect", "-", "--list", "--settings",
+        if (geteuid() == 0)
+            BecomeNobody();
+        execl(toolPath.c_str(), toolPath.c_str(), "--connect", "-", "--list", "--settings",
               (work / "settings.ini").c_str(), static_cast<char*>(nullptr));
         _exit(127);
     }
