@@ -327,6 +327,19 @@ void CListViewEx::InvalidateSelectedRows()
         viewport()->repaint(marked);
 }
 
+bool CListViewEx::SelectRow(int row, bool focused)
+{
+    const QModelIndex index = model() ? model()->index(row, 0) : QModelIndex();
+    if (!index.isValid())
+        return false;
+    const auto flags = QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows;
+    if (focused)
+        selectionModel()->setCurrentIndex(index, flags);
+    else if (!selectionModel()->isRowSelected(row, QModelIndex()))
+        selectionModel()->select(index, flags);
+    return true;
+}
+
 void CListViewEx::focusInEvent(QFocusEvent* event)
 {
     QTreeView::focusInEvent(event);

@@ -45,6 +45,10 @@ public:
     // Repaints the focused row and, without show-selection-always, every
     // selected row, at once.
     void InvalidateSelectedRows();
+    // Makes row the only selected row and, when focused, the current one;
+    // false, changing nothing, for a row that does not exist (also the
+    // "every row" index -1 of a single-selection list).
+    bool SelectRow(int row, bool focused);
 
     // Fill colour of unselected rows.
     void SetTextBkColor(const QColor& color);

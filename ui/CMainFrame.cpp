@@ -5,6 +5,7 @@
 #include "CVexoListView.h"
 #include "CVexoResultSetView.h"
 #include "FittedLabel.h"
+#include "FrameSession.h"
 #include "LockIndicators.h"
 #include "ProcedureColumnModel.h"
 #include "ProcedureListModel.h"
@@ -51,12 +52,31 @@ QLabel* MakeIndicator(QStatusBar* bar, const char* text)
     label->setEnabled(false); // grayed until a key tells the lock is on
     return label;
 }
+
+// The panes' view of the frame: its state, read when asked, and its work.
+class MainFrameSession final : public FrameSession {
+public:
+    explicit MainFrameSession(CMainFrame& frame) : m_frame(frame) {}
+    const std::string& DbmsName() const override { return m_frame.m_strDBMSName; }
+    bool IsRefreshing() const override { return m_frame.m_bRefreshing; }
+    CVexoListView* ProcedureList() const override { return m_frame.GetProcedureListView(); }
+    CVexoResultSetView* ResultSet() const override { return m_frame.GetResultSetView(); }
+    CatalogWorker::Outcome RunWork(const std::string& label, bool countRows,
+                                   const CatalogWorker::Job& job) const override
+    {
+        return m_frame.RunWork(label, countRows, job);
+    }
+
+private:
+    CMainFrame& m_frame;
+};
 } // namespace
 
 CMainFrame::CMainFrame(CVexoDoc& document, const FrameServices& services, QWidget* parent)
     : QMainWindow(parent), m_strSqlServer(kSqlServer), m_strMsSqlServer(kMsSqlServer),
       m_strSqlAnywhere(kSqlAnywhere), m_strAdaptiveServerAnywhere(kAdaptiveServerAnywhere),
-      m_document(document), m_services(services)
+      m_document(document), m_services(services),
+      m_pSession(std::make_unique<MainFrameSession>(*this))
 {
     m_pWorker = new CatalogWorker(m_document.m_database, this);
     m_progressTimer.setInterval(kProgressInterval);
@@ -257,9 +277,9 @@ void CMainFrame::OnCreateClient()
     m_wndSplitterMain->setObjectName(QStringLiteral("splitterMain"));
     m_wndSplitterTop = new QSplitter(Qt::Horizontal, m_wndSplitterMain);
     m_wndSplitterTop->setObjectName(QStringLiteral("splitterTop"));
-    m_pProcedureList = new CVexoListView(m_wndSplitterTop);
+    m_pProcedureList = new CVexoListView(m_services, *m_pSession, m_wndSplitterTop);
     m_pReadMe = new CReadMeEdit(m_wndSplitterTop);
-    m_pResultSet = new CVexoResultSetView(m_wndSplitterMain);
+    m_pResultSet = new CVexoResultSetView(m_services, *m_pSession, m_wndSplitterMain);
     m_wndSplitterTop->addWidget(m_pProcedureList);
     m_wndSplitterTop->addWidget(m_pReadMe);
     m_wndSplitterMain->addWidget(m_wndSplitterTop);
@@ -275,6 +295,10 @@ void CMainFrame::OnCreateClient()
     connect(list, &QAbstractItemModel::rowsRemoved, this, &CMainFrame::UpdateCommandUI);
     connect(m_pResultSet, &CVexoResultSetView::summaryChanged, this,
             &CMainFrame::OnUpdateProcedurePane);
+    connect(m_pProcedureList, &CVexoListView::executeProcedureRequested, this,
+            &CMainFrame::OnExecuteProcedure);
+    connect(m_pProcedureList, &CVexoListView::generateClassRequested, this,
+            &CMainFrame::OnGenerateClass);
 
     ApplyOuterProportions();
     m_pProcedureList->setFocus(Qt::OtherFocusReason);

@@ -14,6 +14,7 @@
 #include <QTimer>
 
 #include <map>
+#include <memory>
 #include <string>
 
 // Texts of the first status pane besides the progress.
@@ -24,6 +25,7 @@ class CReadMeEdit;
 class CVexoDoc;
 class CVexoListView;
 class CVexoResultSetView;
+class FrameSession;
 class QAction;
 class QLabel;
 class QSplitter;
@@ -154,6 +156,8 @@ private:
 
     CVexoDoc& m_document;
     FrameServices m_services;
+    // What the panes read of this frame; made before them.
+    std::unique_ptr<FrameSession> m_pSession;
     std::map<int, QAction*> m_actions;
     CVexoListView* m_pProcedureList = nullptr;
     CReadMeEdit* m_pReadMe = nullptr;

@@ -1,9 +1,10 @@
 #include "CVexoListView.h"
 
-#include "CMainFrame.h"
 #include "CVexoResultSetView.h"
+#include "FrameSession.h"
 #include "ProcedureCatalog.h"
 #include "ProcedureListModel.h"
+#include "ServerIdentity.h"
 #include "WaitCursor.h"
 
 #include <QContextMenuEvent>
@@ -12,7 +13,9 @@
 #include <QMenu>
 #include <QMouseEvent>
 
-CVexoListView::CVexoListView(QWidget* parent) : CListViewEx(parent)
+CVexoListView::CVexoListView(const FrameServices& services, const FrameSession& session,
+                             QWidget* parent)
+    : CListViewEx(parent), m_services(services), m_session(session)
 {
     setObjectName(QStringLiteral("procedureList"));
     m_pModel = new ProcedureListModel(this);
@@ -29,11 +32,6 @@ CVexoListView::CVexoListView(QWidget* parent) : CListViewEx(parent)
 }
 
 CVexoListView::~CVexoListView() = default;
-
-CMainFrame* CVexoListView::MainFrame() const
-{
-    return qobject_cast<CMainFrame*>(window());
-}
 
 void CVexoListView::OnInitialUpdate()
 {
@@ -60,18 +58,6 @@ void CVexoListView::InsertItem(int row, const std::string& text)
     m_pModel->InsertItem(row, text);
 }
 
-void CVexoListView::SelectRow(int row, bool focused)
-{
-    const QModelIndex index = m_pModel->index(row, 0);
-    if (!index.isValid())
-        return; // no row, or the "every row" index -1 of a single-selection list
-    const auto flags = QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows;
-    if (focused)
-        selectionModel()->setCurrentIndex(index, flags);
-    else if (!selectionModel()->isRowSelected(row, QModelIndex()))
-        selectionModel()->select(index, flags);
-}
-
 void CVexoListView::SetItemSelected(int row)
 {
     SelectRow(row, false);
@@ -95,18 +81,17 @@ bool CVexoListView::FillProcedureList()
     setUpdatesEnabled(false);
     bool result = true;
     DeleteAllItems();
-    CMainFrame* frame = MainFrame();
-    if (m_pDocument && frame) {
+    if (m_pDocument) {
         ProcedureListing listing;
         CDatabase& database = m_pDocument->m_database;
-        const std::string dbmsName = frame->m_strDBMSName;
-        const ISettingsStore& settings = frame->Settings();
+        const std::string dbmsName = m_session.DbmsName();
+        const ISettingsStore& settings = m_services.settings;
         const CatalogWorker::Outcome outcome =
-            frame->RunWork(kListingProgressText, true, [&](IUserInteraction& user) {
+            m_session.RunWork(kListingProgressText, true, [&](IUserInteraction& user) {
                 listing = ::FillProcedureList(database, dbmsName, settings, user);
                 return listing.ok;
             });
-        CVexoResultSetView* resultSet = frame->GetResultSetView();
+        CVexoResultSetView* resultSet = m_session.ResultSet();
         if (outcome != CatalogWorker::Outcome::Done) {
             // Rows read before a failure or a cancel are not shown.
             if (resultSet)
@@ -118,9 +103,9 @@ bool CVexoListView::FillProcedureList()
         } else {
             m_pModel->SetItems(std::move(listing.names));
             const int row =
-                SelectionAfterFill(frame->m_bRefreshing, m_nSelectedItem, GetItemCount());
+                SelectionAfterFill(m_session.IsRefreshing(), m_nSelectedItem, GetItemCount());
             SetItemSelectedFocused(row);
-            if (frame->m_bRefreshing)
+            if (m_session.IsRefreshing())
                 EnsureVisible(row);
         }
     }
@@ -169,9 +154,8 @@ void CVexoListView::OnDblClk()
     if (GetItemCount() == 0)
         return; // no procedure is listed, so there is none to run
     WaitCursor wait;
-    CMainFrame* frame = MainFrame();
-    if (frame && frame->IsSqlServerKind())
-        frame->OnExecuteProcedure();
+    if (IsSqlServerKind(m_session.DbmsName()))
+        emit executeProcedureRequested();
 }
 
 std::unique_ptr<QMenu> CVexoListView::CreateContextMenu()
@@ -183,8 +167,7 @@ std::unique_ptr<QMenu> CVexoListView::CreateContextMenu()
     QAction* generate = menu->addAction(QStringLiteral("&Generate Class..."));
     connect(execute, &QAction::triggered, this, &CVexoListView::OnExecuteProcedure);
     connect(generate, &QAction::triggered, this, &CVexoListView::OnGenerateClass);
-    CMainFrame* frame = MainFrame();
-    if (frame && frame->IsAnywhereKind())
+    if (IsAnywhereKind(m_session.DbmsName()))
         execute->setEnabled(false);
     return menu;
 }
@@ -199,15 +182,13 @@ void CVexoListView::OnRClick()
 void CVexoListView::OnExecuteProcedure()
 {
     WaitCursor wait;
-    if (CMainFrame* frame = MainFrame())
-        frame->OnExecuteProcedure();
+    emit executeProcedureRequested();
 }
 
 void CVexoListView::OnGenerateClass()
 {
     WaitCursor wait;
-    if (CMainFrame* frame = MainFrame())
-        frame->OnGenerateClass();
+    emit generateClassRequested();
 }
 
 void CVexoListView::OnColumnClick(int column)

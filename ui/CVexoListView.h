@@ -6,6 +6,7 @@
 
 #include "CListViewEx.h"
 #include "CVexoDoc.h"
+#include "FrameServices.h"
 
 #include <memory>
 #include <string>
@@ -13,14 +14,15 @@
 // The first status pane during a listing, followed by the rows read so far.
 inline constexpr const char* kListingProgressText = "Listing procedures... ";
 
-class CMainFrame;
+class FrameSession;
 class ProcedureListModel;
 class QMenu;
 
 class CVexoListView : public CListViewEx, public CVexoView {
     Q_OBJECT
 public:
-    explicit CVexoListView(QWidget* parent = nullptr);
+    CVexoListView(const FrameServices& services, const FrameSession& session,
+                  QWidget* parent = nullptr);
     ~CVexoListView() override;
 
     // One column "Procedure Name" as wide as the client area.
@@ -57,6 +59,11 @@ public:
     int m_nSelectedItem = 0;
     bool m_bSortAscending = true;
 
+signals:
+    // Execute Procedure and Generate Class, asked for from the list.
+    void executeProcedureRequested();
+    void generateClassRequested();
+
 protected:
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
@@ -65,9 +72,9 @@ protected:
 
 private:
     void OnItemChanged(int row);
-    void SelectRow(int row, bool focused);
-    CMainFrame* MainFrame() const;
 
+    FrameServices m_services;
+    const FrameSession& m_session;
     ProcedureListModel* m_pModel = nullptr;
     bool m_bSorting = false;
 };

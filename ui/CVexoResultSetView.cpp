@@ -1,7 +1,7 @@
 #include "CVexoResultSetView.h"
 
-#include "CMainFrame.h"
 #include "CVexoListView.h"
+#include "FrameSession.h"
 #include "ProcedureColumnCatalog.h"
 #include "ProcedureColumnModel.h"
 #include "ResultSetDiscovery.h"
@@ -11,7 +11,9 @@
 
 #include <QHeaderView>
 
-CVexoResultSetView::CVexoResultSetView(QWidget* parent) : CListViewEx(parent)
+CVexoResultSetView::CVexoResultSetView(const FrameServices& services,
+                                       const FrameSession& session, QWidget* parent)
+    : CListViewEx(parent), m_services(services), m_session(session)
 {
     setObjectName(QStringLiteral("resultSetView"));
     m_pModel = new ProcedureColumnModel(m_table, this);
@@ -38,11 +40,6 @@ CVexoResultSetView::~CVexoResultSetView()
     m_pModel = nullptr;
 }
 
-CMainFrame* CVexoResultSetView::MainFrame() const
-{
-    return qobject_cast<CMainFrame*>(window());
-}
-
 void CVexoResultSetView::OnInitialUpdate()
 {
     const int width = viewport()->width() / kCellCount;
@@ -54,13 +51,10 @@ void CVexoResultSetView::OnUpdate(CVexoView* sender, long)
 {
     if (!dynamic_cast<CVexoListView*>(sender))
         return;
-    CMainFrame* frame = MainFrame();
-    if (!frame)
-        return;
     bool result = false;
-    if (IsAnywhereKind(frame->m_strDBMSName))
+    if (IsAnywhereKind(m_session.DbmsName()))
         result = FillFromCatalog(false);
-    if (IsSqlServerKind(frame->m_strDBMSName))
+    if (IsSqlServerKind(m_session.DbmsName()))
         result = FillFromCatalog(true);
     if (!result) {
         DeleteAllItems();
@@ -71,17 +65,16 @@ void CVexoResultSetView::OnUpdate(CVexoView* sender, long)
 bool CVexoResultSetView::FillFromCatalog(bool withBindings)
 {
     WaitCursor wait;
-    CMainFrame* frame = MainFrame();
-    if (!frame || !m_pDocument)
+    if (!m_pDocument)
         return false;
-    const CVexoListView* list = frame->GetProcedureListView();
+    const CVexoListView* list = m_session.ProcedureList();
     const std::string name = list ? list->ListedProcedureName() : std::string();
     // The worker fills a table of its own; the view's table takes it whole.
     ProcedureColumnTable filled;
     CDatabase& database = m_pDocument->m_database;
-    const ISettingsStore& settings = frame->Settings();
+    const ISettingsStore& settings = m_services.settings;
     const CatalogWorker::Outcome outcome =
-        frame->RunWork(name, false, [&](IUserInteraction& user) {
+        m_session.RunWork(name, false, [&](IUserInteraction& user) {
             return ::FillFromCatalog(database, filled, name, withBindings, settings, user);
         });
     if (outcome == CatalogWorker::Outcome::Cancelled || outcome == CatalogWorker::Outcome::Busy)
@@ -92,18 +85,17 @@ bool CVexoResultSetView::FillFromCatalog(bool withBindings)
 
 bool CVexoResultSetView::ExecuteProcedure()
 {
-    CMainFrame* frame = MainFrame();
-    if (!frame || !m_pDocument)
+    if (!m_pDocument)
         return false;
     // The trial runs on a copy: a cancel leaves the table as it was.
     ProcedureColumnTable trial = m_table.Clone();
     CDatabase& database = m_pDocument->m_database;
-    const ISettingsStore& settings = frame->Settings();
+    const ISettingsStore& settings = m_services.settings;
     const TrialRun run = settings::ReadInt(settings, settings::RollbackTrial) != 0
                              ? TrialRun::RollBack
                              : TrialRun::Commit;
     const CatalogWorker::Outcome outcome =
-        frame->RunWork(m_table.ProcedureName(), false, [&](IUserInteraction& user) {
+        m_session.RunWork(m_table.ProcedureName(), false, [&](IUserInteraction& user) {
             return ::ExecuteProcedure(database, trial, settings, user, run);
         });
     if (outcome == CatalogWorker::Outcome::Cancelled || outcome == CatalogWorker::Outcome::Busy)
@@ -118,17 +110,8 @@ bool CVexoResultSetView::ExecuteProcedure()
 
 void CVexoResultSetView::RestoreTrackedRow(bool focused)
 {
-    if (TrackedItem == -1)
-        return;
-    const QModelIndex index = m_pModel->index(TrackedItem, 0);
-    if (!index.isValid())
-        return;
-    const auto flags = QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows;
-    if (focused)
-        selectionModel()->setCurrentIndex(index, flags);
-    else if (!selectionModel()->isRowSelected(TrackedItem, QModelIndex()))
-        selectionModel()->select(index, flags);
-    InvalidateSelectedRows();
+    if (SelectRow(TrackedItem, focused))
+        InvalidateSelectedRows();
 }
 
 void CVexoResultSetView::focusInEvent(QFocusEvent* event)

@@ -6,17 +6,19 @@
 
 #include "CListViewEx.h"
 #include "CVexoDoc.h"
+#include "FrameServices.h"
 #include "ProcedureColumnTable.h"
 
 #include <cstdint>
 
-class CMainFrame;
+class FrameSession;
 class ProcedureColumnModel;
 
 class CVexoResultSetView : public CListViewEx, public CVexoView {
     Q_OBJECT
 public:
-    explicit CVexoResultSetView(QWidget* parent = nullptr);
+    CVexoResultSetView(const FrameServices& services, const FrameSession& session,
+                       QWidget* parent = nullptr);
     ~CVexoResultSetView() override;
 
     // The six columns, each a sixth of the client area's width.
@@ -49,8 +51,9 @@ protected:
 
 private:
     void RestoreTrackedRow(bool focused);
-    CMainFrame* MainFrame() const;
 
+    FrameServices m_services;
+    const FrameSession& m_session;
     ProcedureColumnTable m_table;
     ProcedureColumnModel* m_pModel = nullptr;
 };

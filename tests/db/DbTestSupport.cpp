@@ -1,5 +1,7 @@
 #include "DbTestSupport.h"
 
+#include "ProcedureColumnTable.h"
+
 #include <gtest/gtest.h>
 
 #include <csignal>
@@ -17,6 +19,14 @@ void Connect(CDatabase& db, const std::string& dsn)
         FAIL() << "connecting to " << dsn << ": " << e.m_strError;
     }
     db.SetQueryTimeout(0);
+}
+
+std::vector<std::string> RowTexts(const ProcedureColumnTable& table)
+{
+    std::vector<std::string> rows;
+    for (int r = 0; r < table.RowCount(); ++r)
+        rows.push_back(table.RowText(r));
+    return rows;
 }
 
 namespace {

@@ -6,6 +6,8 @@
 #include "InMemorySettingsStore.h"
 #include "UserInteraction.h"
 
+class ProcedureColumnTable;
+
 #include <string>
 #include <vector>
 
@@ -33,6 +35,9 @@ public:
 
 // Opens a data source of the bed; fails the test when it cannot.
 void Connect(CDatabase& db, const std::string& dsn);
+
+// The text of each row of a procedure column table, in order.
+std::vector<std::string> RowTexts(const ProcedureColumnTable& table);
 
 // A server of its own in a temporary folder, for tests that break it.
 class PrivateServer {

@@ -17,14 +17,6 @@
 
 namespace {
 
-std::vector<std::string> RowTexts(const ProcedureColumnTable& table)
-{
-    std::vector<std::string> rows;
-    for (int r = 0; r < table.RowCount(); ++r)
-        rows.push_back(table.RowText(r));
-    return rows;
-}
-
 // What the connection itself says after a trial execution: autocommit as
 // the driver keeps it and as the server has it, and whether the server
 // still holds a transaction open for it.

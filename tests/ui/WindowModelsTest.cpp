@@ -5,6 +5,7 @@
 #include "CVexoResultSetView.h"
 #include "ProcedureColumnModel.h"
 #include "ProcedureListModel.h"
+#include "WindowTestSupport.h"
 
 #include <QAbstractItemModelTester>
 #include <QHeaderView>
@@ -96,7 +97,8 @@ TEST(ProcedureColumnModel, FollowsTheTableAndRemovingAllResetsCounters)
 
 TEST(ProcedureListSort, FirstClickDescendsIgnoringCaseAndTheSelectionFollowsTheRow)
 {
-    CVexoListView view;
+    PaneFixture panes;
+    CVexoListView view(panes.services, panes.session);
     for (const char* name : {"abc", "Zeta", "ABD", "beta"})
         view.InsertItem(view.GetItemCount(), name);
     view.SetItemSelectedFocused(2); // ABD
@@ -123,7 +125,8 @@ TEST(ProcedureListSort, FirstClickDescendsIgnoringCaseAndTheSelectionFollowsTheR
 TEST(ResultSetColumns, EachIsASixthOfTheClientWidth)
 {
     for (const auto& [clientWidth, expected] : {std::pair{600, 100}, std::pair{605, 100}}) {
-        CVexoResultSetView view;
+        PaneFixture panes;
+        CVexoResultSetView view(panes.services, panes.session);
         view.show();
         view.resize(clientWidth + (view.width() - view.viewport()->width()), 300);
         ASSERT_EQ(view.viewport()->width(), clientWidth);
@@ -137,10 +140,11 @@ TEST(ResultSetColumns, EachIsASixthOfTheClientWidth)
 
 TEST(ResultSetUpdate, OnlyTheProcedureListCanRefillTheTable)
 {
-    CVexoResultSetView view;
+    PaneFixture panes;
+    CVexoResultSetView view(panes.services, panes.session);
     view.Table().AddRowFromText("a\tResult_Col\tSQL_INTEGER\tlong\t10\tNo\t", 0);
     view.Table().SetStatusText("kept");
-    CVexoResultSetView otherView;
+    CVexoResultSetView otherView(panes.services, panes.session);
     view.OnUpdate(nullptr, 0);
     view.OnUpdate(&otherView, 0);
     EXPECT_EQ(view.Table().RowCount(), 1);
@@ -149,7 +153,8 @@ TEST(ResultSetUpdate, OnlyTheProcedureListCanRefillTheTable)
 
 TEST(ResultSetFocus, WithoutATrackedRowFocusChangesNoRowState)
 {
-    CVexoResultSetView view;
+    PaneFixture panes;
+    CVexoResultSetView view(panes.services, panes.session);
     view.Table().AddRowFromText("a\tResult_Col\tSQL_INTEGER\tlong\t10\tNo\t", 0);
     QWidget other;
     auto* box = new QLineEdit(&other);

@@ -1,14 +1,16 @@
 #pragma once
 // Shared pieces of the window tests: a scripted user, a dialog runner that
 // answers each dialog with the test's own function, a folder browser that
-// returns a prepared folder, temporary folders, and a main frame assembled
-// over an in-memory settings store.
+// returns a prepared folder, temporary folders, a main frame assembled
+// over an in-memory settings store, and panes built without one.
 
 #include "CConnectionDlg.h"
 #include "CMainFrame.h"
 #include "CVexoDoc.h"
 #include "DialogRunner.h"
 #include "FolderBrowser.h"
+#include "FrameServices.h"
+#include "FrameSession.h"
 #include "InMemorySettingsStore.h"
 #include "UserInteraction.h"
 
@@ -109,4 +111,46 @@ public:
     ScriptedFolderBrowser folderBrowser;
     CVexoDoc document;
     std::unique_ptr<CMainFrame> frame;
+};
+
+// The session a pane gets without a main frame: the server kind and the
+// other pane are the test's to set, and work runs on a real worker thread
+// over the document's connection, its messages going to user.
+class StandInSession : public FrameSession {
+public:
+    StandInSession(CVexoDoc& document, IUserInteraction& user)
+        : worker(document.m_database), m_user(user)
+    {
+    }
+    const std::string& DbmsName() const override { return dbmsName; }
+    bool IsRefreshing() const override { return refreshing; }
+    CVexoListView* ProcedureList() const override { return procedureList; }
+    CVexoResultSetView* ResultSet() const override { return resultSet; }
+    CatalogWorker::Outcome RunWork(const std::string&, bool,
+                                   const CatalogWorker::Job& job) const override
+    {
+        return worker.Run(job, m_user);
+    }
+
+    std::string dbmsName;
+    bool refreshing = false;
+    CVexoListView* procedureList = nullptr;
+    CVexoResultSetView* resultSet = nullptr;
+    mutable CatalogWorker worker;
+
+private:
+    IUserInteraction& m_user;
+};
+
+// What a pane is constructed with, without a main frame: scripted services,
+// a document and a stand-in session.
+struct PaneFixture {
+    InMemorySettingsStore settings;
+    ScriptedUser user;
+    ScriptedDialogs dialogs;
+    DialogConnectionPrompt prompt{dialogs, settings};
+    ScriptedFolderBrowser folderBrowser;
+    FrameServices services{settings, user, prompt, dialogs, folderBrowser};
+    CVexoDoc document;
+    StandInSession session{document, user};
 };

@@ -90,13 +90,6 @@ protected:
             names.push_back(List().GetItemText(i));
         return names;
     }
-    static std::vector<std::string> RowTexts(const ProcedureColumnTable& table)
-    {
-        std::vector<std::string> rows;
-        for (int r = 0; r < table.RowCount(); ++r)
-            rows.push_back(table.RowText(r));
-        return rows;
-    }
     std::string MessagePaneText() { return w.frame->MessagePane()->text().toStdString(); }
     // The list and the lower pane equal what the database layer gives for
     // the same data, called directly; row is the selection.

@@ -31,6 +31,7 @@ gtest_discover_tests(window_tests PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscr
 # The database tests' support brings the private server a test may kill.
 add_executable(window_road_tests
   WidgetsTestMain.cpp
+  PanesWithoutFrameTest.cpp
   WindowRoadTest.cpp
   WindowWorkTest.cpp
   ${CMAKE_SOURCE_DIR}/tests/db/DbTestSupport.cpp
