@@ -5,11 +5,23 @@
 #include <algorithm>
 #include <climits>
 #include <string>
+#include <utility>
 
 CDBException::CDBException(SQLRETURN returnCode, std::vector<DiagRecord> records)
     : m_nRetCode(returnCode), m_records(std::move(records)),
       m_strError(FormatDiagRecords(m_records, returnCode))
 {
+}
+
+CDBException::CDBException(std::string text) : m_nRetCode(SQL_ERROR), m_strError(std::move(text))
+{
+}
+
+CDBException CDBException::NotSupported(std::string text)
+{
+    CDBException e(std::move(text));
+    e.m_bNotSupported = true;
+    return e;
 }
 
 namespace {

@@ -17,12 +17,18 @@ struct DiagRecord {
 class CDBException : public std::exception {
 public:
     CDBException(SQLRETURN returnCode, std::vector<DiagRecord> records);
+    // A failure that has its text already: a rollback that failed, say.
+    explicit CDBException(std::string text);
+    // The driver lacks a function the work needs; the text is shown as a
+    // notice (no icon), not as an error.
+    static CDBException NotSupported(std::string text);
 
     const char* what() const noexcept override { return m_strError.c_str(); }
 
     SQLRETURN m_nRetCode;
     std::vector<DiagRecord> m_records; // every record of the failing handle, warnings included
     std::string m_strError;            // the text a message box shows (all records)
+    bool m_bNotSupported = false;      // a missing driver function, not a failed call
 };
 
 // Every diagnostic record of a handle, in record order.

@@ -1,5 +1,7 @@
 #include "CDatabase.h"
 
+#include "Wipe.h"
+
 #include <sqlext.h>
 
 #include <cstddef>
@@ -31,25 +33,6 @@ std::string WithoutOdbcPrefix(const std::string& connectString)
         return connectString.substr(5);
     return connectString;
 }
-
-// Wipes a buffer that may hold a password when it goes out of scope,
-// whichever way the connect ends.
-class WipeOnExit {
-public:
-    WipeOnExit(void* data, size_t size) : m_data(data), m_size(size) {}
-    WipeOnExit(const WipeOnExit&) = delete;
-    WipeOnExit& operator=(const WipeOnExit&) = delete;
-    ~WipeOnExit()
-    {
-        volatile unsigned char* p = static_cast<volatile unsigned char*>(m_data);
-        for (size_t i = 0; i < m_size; ++i)
-            p[i] = 0;
-    }
-
-private:
-    void* m_data;
-    size_t m_size;
-};
 
 } // namespace
 

@@ -71,10 +71,10 @@ size_t TextBufferSize(int32_t length)
 
 bool CStoredProcedureColumns::Open(const char* qualifier, const char* owner,
                                    const char* procedureName, const char* columnName,
-                                   int openType, IUserInteraction& user)
+                                   int openType)
 {
     if (!m_pDatabase || !RequireFunction(*m_pDatabase, SQL_API_SQLPROCEDURECOLUMNS,
-                                         kProcedureColumnsNotSupportedText, user))
+                                         kProcedureColumnsNotSupportedText))
         return false;
     return OpenCatalog(openType, [&](SQLHSTMT h) {
         return SQLProcedureColumns(h, CatalogArgument(qualifier), SQL_NTS, CatalogArgument(owner), SQL_NTS,

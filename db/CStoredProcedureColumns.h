@@ -4,7 +4,6 @@
 
 #include "CRecordset.h"
 #include "ProcedureColumnTable.h"
-#include "UserInteraction.h"
 
 #include <sql.h>
 #include <sqlext.h>
@@ -33,11 +32,11 @@ public:
     static const char* RuntimeClassName() { return "CStoredProcedureColumns"; }
 
     // The four catalog search arguments (null for none); openType -1 is the
-    // default type. False when the driver lacks SQLProcedureColumns (the
-    // message goes to user), the availability query fails, or the
-    // connection is closed; throws CDBException.
+    // default type. False when the availability query fails or the
+    // connection is closed; throws CDBException (CDBException::NotSupported
+    // when the driver lacks SQLProcedureColumns).
     bool Open(const char* qualifier, const char* owner, const char* procedureName,
-              const char* columnName, int openType, IUserInteraction& user);
+              const char* columnName, int openType);
 
     std::string GetDefaultConnect() override { return "ODBC;"; }
     std::string GetDefaultSQL() override { return "!"; }

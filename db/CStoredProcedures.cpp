@@ -20,10 +20,10 @@ void CStoredProcedures::DoFieldExchange(CFieldExchange* pFX)
 }
 
 bool CStoredProcedures::Open(const char* qualifier, const char* owner, const char* name,
-                             int openType, IUserInteraction& user)
+                             int openType)
 {
     if (!m_pDatabase ||
-        !RequireFunction(*m_pDatabase, SQL_API_SQLPROCEDURES, kProceduresNotSupportedText, user))
+        !RequireFunction(*m_pDatabase, SQL_API_SQLPROCEDURES, kProceduresNotSupportedText))
         return false;
     return OpenCatalog(openType, [&](SQLHSTMT h) {
         return SQLProcedures(h, CatalogArgument(qualifier), SQL_NTS, CatalogArgument(owner), SQL_NTS,

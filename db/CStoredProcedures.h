@@ -2,7 +2,6 @@
 // The rows of SQLProcedures, bound by position.
 
 #include "CRecordset.h"
-#include "UserInteraction.h"
 
 #include <cstdint>
 #include <string>
@@ -13,11 +12,10 @@ class CStoredProcedures : public CRecordset {
 public:
     explicit CStoredProcedures(CDatabase* pDatabase);
 
-    // Null patterns match everything. False when the driver lacks
-    // SQLProcedures (the message goes to user) or the connection is closed;
-    // throws CDBException.
-    bool Open(const char* qualifier, const char* owner, const char* name, int openType,
-              IUserInteraction& user);
+    // Null patterns match everything. False when the connection is closed;
+    // throws CDBException (CDBException::NotSupported when the driver lacks
+    // SQLProcedures).
+    bool Open(const char* qualifier, const char* owner, const char* name, int openType);
 
     std::string GetDefaultConnect() override { return "ODBC;"; }
     std::string GetDefaultSQL() override { return "!"; }

@@ -3,16 +3,16 @@
 // function, and how a search argument is handed to it.
 
 #include "CDatabase.h"
-#include "UserInteraction.h"
 
 #include <string>
 
 #include <sql.h>
 
-// Asks SQLGetFunctions for functionId. False when the call fails, or when
-// the function is missing; then notSupportedText is shown (OK, no icon).
+// Asks SQLGetFunctions for functionId. False when the connection is closed
+// or the call fails; a missing function throws CDBException::NotSupported
+// with notSupportedText.
 bool RequireFunction(const CDatabase& db, unsigned short functionId,
-                     const std::string& notSupportedText, IUserInteraction& user);
+                     const std::string& notSupportedText);
 
 // A catalog search argument as ODBC takes it; null stays null.
 inline SQLCHAR* CatalogArgument(const char* text)

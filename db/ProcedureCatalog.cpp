@@ -4,7 +4,6 @@
 #include "CSybaseProcSet.h"
 #include "Settings.h"
 #include "ServerIdentity.h"
-#include "ShowFailures.h"
 
 namespace {
 
@@ -42,40 +41,34 @@ std::string WithoutGroupNumber(const std::string& catalogName)
 }
 
 bool ListAnywhereProcedures(CDatabase& db, const std::string& sql,
-                            std::vector<std::string>& names, IUserInteraction& user)
+                            std::vector<std::string>& names)
 {
-    return RunShowingFailures(user, [&] {
-        CSybaseProcSet rs(&db);
-        if (!rs.Open(AFX_DB_USE_DEFAULT_TYPE, sql.c_str(), CRecordset::executeDirect))
-            return false;
-        ReadNames(rs, names, [](const CSybaseProcSet& r) { return r.m_strName; });
-        return true;
-    });
+    CSybaseProcSet rs(&db);
+    if (!rs.Open(AFX_DB_USE_DEFAULT_TYPE, sql.c_str(), CRecordset::executeDirect))
+        return false;
+    ReadNames(rs, names, [](const CSybaseProcSet& r) { return r.m_strName; });
+    return true;
 }
 
-bool ListCatalogProcedures(CDatabase& db, std::vector<std::string>& names,
-                           IUserInteraction& user)
+bool ListCatalogProcedures(CDatabase& db, std::vector<std::string>& names)
 {
-    return RunShowingFailures(user, [&] {
-        CStoredProcedures rs(&db);
-        if (!rs.Open(nullptr, nullptr, nullptr, AFX_DB_USE_DEFAULT_TYPE, user))
-            return false;
-        ReadNames(rs, names, [](const CStoredProcedures& r) {
-            return WithoutGroupNumber(r.m_strProcedureName);
-        });
-        return true;
+    CStoredProcedures rs(&db);
+    if (!rs.Open(nullptr, nullptr, nullptr, AFX_DB_USE_DEFAULT_TYPE))
+        return false;
+    ReadNames(rs, names, [](const CStoredProcedures& r) {
+        return WithoutGroupNumber(r.m_strProcedureName);
     });
+    return true;
 }
 
 ProcedureListing FillProcedureList(CDatabase& db, const std::string& upperDbmsName,
-                                   const ISettingsStore& settings, IUserInteraction& user)
+                                   const ISettingsStore& settings)
 {
     ProcedureListing listing;
     if (IsAnywhereKind(upperDbmsName))
-        listing.ok = ListAnywhereProcedures(db, AnywhereProcedureQuery(settings), listing.names,
-                                            user);
+        listing.ok = ListAnywhereProcedures(db, AnywhereProcedureQuery(settings), listing.names);
     if (IsSqlServerKind(upperDbmsName))
-        listing.ok = ListCatalogProcedures(db, listing.names, user);
+        listing.ok = ListCatalogProcedures(db, listing.names);
     return listing;
 }
 

@@ -3,7 +3,6 @@
 
 #include "CDatabase.h"
 #include "SettingsStore.h"
-#include "UserInteraction.h"
 
 #include <string>
 #include <vector>
@@ -13,27 +12,28 @@ inline constexpr const char* kAnywhereProcedureQuery =
 inline constexpr const char* kAnywhereUserProceduresOnly = " AND UID = 1";
 
 // The procedure names for the current server kind, in server order.
-// ok == false: a failure was already shown through `user` (the caller empties
-// the list and resets the status text). names may hold the rows read before a failure.
+// ok == false: the connection is closed or the driver did not answer which
+// functions it has (the caller empties the list and resets the status
+// text). Throws CDBException for a failed call or a missing function.
 struct ProcedureListing {
     bool ok = true;
     std::vector<std::string> names;
 };
 ProcedureListing FillProcedureList(CDatabase& db, const std::string& upperDbmsName,
-                                   const ISettingsStore& settings, IUserInteraction& user);
+                                   const ISettingsStore& settings);
 // The selection after a fill: -1 for none. refreshing: the remembered row (if in range), else 0.
 int SelectionAfterFill(bool refreshing, int rememberedRow, int rowCount);
 
 // The sysobjects query; system procedures only when "ShowSP" is set.
 std::string AnywhereProcedureQuery(const ISettingsStore& settings);
-// Appends the names the query returns. False after a shown failure.
+// Appends the names the query returns. False when the connection is
+// closed; throws CDBException.
 bool ListAnywhereProcedures(CDatabase& db, const std::string& sql,
-                            std::vector<std::string>& names, IUserInteraction& user);
+                            std::vector<std::string>& names);
 // The name as listed: a final ";" followed only by digits (the group number
 // SQL Server adds, as in "sp_x;1") is cut off; any other ";" stays, so
 // "a;b;1" lists as "a;b" and "a;b" as itself.
 std::string WithoutGroupNumber(const std::string& catalogName);
 // Appends the SQLProcedures names, each without its group number. False
-// after a shown failure.
-bool ListCatalogProcedures(CDatabase& db, std::vector<std::string>& names,
-                           IUserInteraction& user);
+// as CStoredProcedures::Open gives it; throws CDBException.
+bool ListCatalogProcedures(CDatabase& db, std::vector<std::string>& names);

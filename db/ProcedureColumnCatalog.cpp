@@ -1,7 +1,6 @@
 #include "ProcedureColumnCatalog.h"
 
 #include "CStoredProcedureColumns.h"
-#include "ShowFailures.h"
 #include "SqlTypeMapping.h"
 #include "TextUtil.h"
 
@@ -26,26 +25,27 @@ std::string EscapeSearchPattern(const std::string& name, const std::string& esca
     return pattern;
 }
 
-namespace {
-
-std::string CatalogRowText(CStoredProcedureColumns& rs, ProcedureColumnTable& table,
-                           const ISettingsStore& settings)
+std::string ColumnRowText(const std::string& name, const std::string& kind, int32_t sqlType,
+                          int32_t length, bool nullable, const ISettingsStore& settings)
 {
-    std::string row = rs.m_strColumnName + "\t";
-    row += table.GetColumnKindText(rs.m_nColumnType) + "\t";
-    row += GetDataTypeText(settings, rs.m_nDataType, true) + "\t";
-    row += GetDataTypeText(settings, rs.m_nDataType, false) + "\t";
-    row += text::Decimal(rs.m_nLength) + "\t";
-    row += rs.m_nNullable != 0 ? "Yes\t" : "No\t";
+    std::string row = name + "\t" + kind + "\t";
+    row += GetDataTypeText(settings, sqlType, true) + "\t";
+    row += GetDataTypeText(settings, sqlType, false) + "\t";
+    row += text::Decimal(length) + "\t";
+    row += nullable ? "Yes\t" : "No\t";
     return row;
 }
+
+namespace {
 
 void AddCatalogRows(CStoredProcedureColumns& rs, ProcedureColumnTable& table, bool withBindings,
                     const ISettingsStore& settings)
 {
     rs.MoveFirst();
     for (int row = 0; !rs.IsEOF(); ++row) {
-        std::string rowText = CatalogRowText(rs, table, settings);
+        std::string rowText =
+            ColumnRowText(rs.m_strColumnName, table.GetColumnKindText(rs.m_nColumnType),
+                          rs.m_nDataType, rs.m_nLength, rs.m_nNullable != 0, settings);
         if (withBindings && table.ParamCount() != table.ReturnValueCount())
             table.ParamBindings().push_back(std::make_unique<CParamBindInfo>(
                 rs.m_nColumnType, rs.m_nDataType, rs.m_nPrecision, rs.m_nLength, rs.m_nScale));
@@ -59,19 +59,26 @@ void AddCatalogRows(CStoredProcedureColumns& rs, ProcedureColumnTable& table, bo
 } // namespace
 
 bool FillFromCatalog(CDatabase& db, ProcedureColumnTable& table, const std::string& procedureName,
-                     bool withBindings, const ISettingsStore& settings, IUserInteraction& user)
+                     bool withBindings, const ISettingsStore& settings)
 {
     table.RemoveAllRows();
     table.SetProcedureName(procedureName);
-    bool result = RunShowingFailures(user, [&] {
+    try {
         CStoredProcedureColumns rs(&db);
         std::string pattern =
             EscapeSearchPattern(procedureName, db.GetInfoText(SQL_SEARCH_PATTERN_ESCAPE));
-        if (rs.Open(nullptr, nullptr, pattern.c_str(), nullptr, AFX_DB_USE_DEFAULT_TYPE, user) &&
+        if (rs.Open(nullptr, nullptr, pattern.c_str(), nullptr, AFX_DB_USE_DEFAULT_TYPE) &&
             !rs.IsBOF())
             AddCatalogRows(rs, table, withBindings, settings);
-        return true;
-    });
+    } catch (const CDBException& e) {
+        table.SetFilledStatusText();
+        if (e.m_bNotSupported)
+            return false;
+        throw;
+    } catch (...) {
+        table.SetFilledStatusText();
+        throw;
+    }
     table.SetFilledStatusText();
-    return result;
+    return true;
 }

@@ -2,17 +2,27 @@
 // Rebuilds the procedure column table from the procedure-columns catalog.
 
 #include "CDatabase.h"
+#include "CStoredProcedureColumns.h"
 #include "ProcedureColumnTable.h"
 #include "SettingsStore.h"
-#include "UserInteraction.h"
 
+#include <cstdint>
 #include <string>
 
 // Rebuilds the table for procedureName (sets ProcedureName, rows, counters,
-// scales, bindings when withBindings, filled status text). False when a
-// database failure was shown through `user`.
+// scales, bindings when withBindings, filled status text). False when the
+// driver lacks SQLProcedureColumns: the table stays empty, and the caller
+// shows kProcedureColumnsNotSupportedText (no icon) and goes on as after a
+// fill. Throws CDBException after the status text is set; the rows read
+// before the failure stay.
 bool FillFromCatalog(CDatabase& db, ProcedureColumnTable& table, const std::string& procedureName,
-                     bool withBindings, const ISettingsStore& settings, IUserInteraction& user);
+                     bool withBindings, const ISettingsStore& settings);
+
+// The text of one row of the column table, as AddRowFromText takes it:
+// name, kind, the SQL and the C type text, length and "Yes"/"No" for
+// nullable, each followed by a tab.
+std::string ColumnRowText(const std::string& name, const std::string& kind, int32_t sqlType,
+                          int32_t length, bool nullable, const ISettingsStore& settings);
 
 // The catalog takes the procedure name as a search pattern: "_", "%" and
 // the escape itself are escaped so that the name matches only itself. An

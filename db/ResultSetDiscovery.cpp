@@ -1,12 +1,12 @@
 #include "ResultSetDiscovery.h"
 
 #include "CStoredProcedureColumns.h"
+#include "ProcedureColumnCatalog.h"
 #include "ProcedureCall.h"
-#include "ShowFailures.h"
-#include "SqlTypeMapping.h"
-#include "TextUtil.h"
 #include "TrialTransaction.h"
 
+#include <exception>
+#include <new>
 
 namespace {
 
@@ -18,14 +18,17 @@ void RemoveResultRows(ProcedureColumnTable& table)
         table.DeleteRow(params);
 }
 
-std::string ResultRowText(const ResultColumnInfo& column, const ISettingsStore& settings)
+// Runs one step; the database or memory failure it threw, else null.
+template <typename Step> std::exception_ptr FailureOf(Step&& step)
 {
-    std::string row = column.Name + "\t" + kKindResultCol + "\t";
-    row += GetDataTypeText(settings, column.SqlType, true) + "\t";
-    row += GetDataTypeText(settings, column.SqlType, false) + "\t";
-    row += text::Decimal(static_cast<int32_t>(column.Precision)) + "\t";
-    row += column.Nullable != 0 ? "Yes\t" : "No\t";
-    return row;
+    try {
+        step();
+    } catch (const CDBException&) {
+        return std::current_exception();
+    } catch (const std::bad_alloc&) {
+        return std::current_exception();
+    }
+    return nullptr;
 }
 
 void RunAndDescribe(CStoredProcedureColumns& rs, ProcedureColumnTable& table, int rowIndex,
@@ -41,7 +44,10 @@ void RunAndDescribe(CStoredProcedureColumns& rs, ProcedureColumnTable& table, in
     for (int j = 1; j <= table.FieldCount(); ++j) {
         ResultColumnInfo column;
         rs.DescribeResultColumn(j, column);
-        table.AddRowFromText(ResultRowText(column, settings), rowIndex++);
+        table.AddRowFromText(ColumnRowText(column.Name, kKindResultCol, column.SqlType,
+                                           static_cast<int32_t>(column.Precision),
+                                           column.Nullable != 0, settings),
+                             rowIndex++);
     }
 }
 
@@ -54,32 +60,30 @@ std::string CannotUndoQuestion(const std::string& procedureName)
 }
 
 bool ExecuteProcedure(CDatabase& db, ProcedureColumnTable& table, const ISettingsStore& settings,
-                      IUserInteraction& user, TrialRun run)
+                      const YesNoQuestion& runAnyway, TrialRun run)
 {
     TrialTransaction transaction(db);
     bool undoable = true;
-    const bool begun = run == TrialRun::Commit || RunShowingFailures(user, [&] {
-                           undoable = transaction.Begin();
-                           return true;
-                       });
-    if (!undoable && !user.AskYesNo(CannotUndoQuestion(table.ProcedureName())))
+    std::exception_ptr failure;
+    if (run == TrialRun::RollBack)
+        failure = FailureOf([&] { undoable = transaction.Begin(); });
+    if (!undoable && !runAnyway(CannotUndoQuestion(table.ProcedureName())))
         return false;
     int rowCount = table.RowCount();
     RemoveResultRows(table);
     // The statement is gone before the transaction ends.
-    bool result = begun && RunShowingFailures(user, [&] {
-                      CStoredProcedureColumns rs(&db);
-                      RunAndDescribe(rs, table, rowCount, settings);
-                      return true;
-                  });
-    // After a failed run only its own message is shown: a rollback that
-    // fails then (the connection is lost, say) has the same cause.
+    if (!failure)
+        failure = FailureOf([&] {
+            CStoredProcedureColumns rs(&db);
+            RunAndDescribe(rs, table, rowCount, settings);
+        });
+    // After a failed run only its own failure counts: a rollback that fails
+    // then (the connection is lost, say) has the same cause.
     const std::string endProblem = transaction.End();
-    if (!endProblem.empty()) {
-        if (result)
-            user.ShowMessage(endProblem, MessageIcon::Exclamation);
-        result = false;
-    }
     table.SetFilledStatusText();
-    return result;
+    if (failure)
+        std::rethrow_exception(failure);
+    if (!endProblem.empty())
+        throw CDBException(endProblem);
+    return true;
 }

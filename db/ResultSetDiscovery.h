@@ -23,7 +23,9 @@ std::string CannotUndoQuestion(const std::string& procedureName);
 // the status text. With RollBack, autocommit is off while the procedure
 // runs; the work is rolled back and autocommit is on again before the call
 // returns, on every path. When the data source cannot undo the run, the
-// user is asked CannotUndoQuestion: Yes runs it as Commit does, No returns
-// false and leaves the table as it was.
+// user is asked CannotUndoQuestion through runAnyway: Yes runs it as Commit
+// does, No returns false and leaves the table as it was. A failure of the
+// run, or else of the rollback, throws CDBException once the transaction
+// has ended and the status text is set.
 bool ExecuteProcedure(CDatabase& db, ProcedureColumnTable& table, const ISettingsStore& settings,
-                      IUserInteraction& user, TrialRun run = TrialRun::RollBack);
+                      const YesNoQuestion& runAnyway, TrialRun run = TrialRun::RollBack);

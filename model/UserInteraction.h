@@ -3,9 +3,14 @@
 // and a message. The window answers with message boxes titled "Quorvane";
 // the headless tool with the terminal; tests with scripts.
 
+#include <functional>
 #include <string>
 
 enum class MessageIcon { None, Exclamation, Information, Question };
+
+// A Yes/No question on its own, for work that may need to ask but shows
+// nothing itself: true for Yes.
+using YesNoQuestion = std::function<bool(const std::string& text)>;
 
 class IUserInteraction {
 public:

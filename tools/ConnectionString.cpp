@@ -98,11 +98,3 @@ void AppendPassword(std::string& connectString, const std::string& password)
     }
     connectString += '}';
 }
-
-void WipeText(std::string& text)
-{
-    volatile char* p = text.empty() ? nullptr : &text[0];
-    for (size_t i = 0; i < text.size(); ++i)
-        p[i] = '\0';
-    text.clear();
-}

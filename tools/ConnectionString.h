@@ -3,6 +3,8 @@
 // as far as the project file needs them: finding, removing and adding the
 // password without ever copying it anywhere else.
 
+#include "Wipe.h"
+
 #include <string>
 
 // The key of the first password attribute (PWD or PASSWORD, in any letter
@@ -16,5 +18,3 @@ std::string WithoutPassword(const std::string& connectString);
 // password as a braced value needs.
 void AppendPassword(std::string& connectString, const std::string& password);
 
-// Overwrites the text's bytes before it is dropped.
-void WipeText(std::string& text);

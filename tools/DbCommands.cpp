@@ -15,6 +15,7 @@
 #include "ResultSetDiscovery.h"
 #include "SecretLine.h"
 #include "ServerIdentity.h"
+#include "ShowFailures.h"
 #include "SettingsStore.h"
 #include "TableJson.h"
 #include "ToolStatus.h"
@@ -22,7 +23,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <new>
 #include <string>
 
 namespace {
@@ -51,16 +51,14 @@ bool ConnectChecked(CDatabase& db, const std::string& connectString, IUserIntera
                     std::string& upperDbmsName)
 {
     db.SetLoginTimeout(0);
-    try {
-        if (!db.OpenEx(connectString)) {
-            std::fprintf(stderr, "quorvane-gen: the data source was not opened\n");
-            return false;
-        }
-    } catch (const CDBException& e) {
-        user.ShowMessage(e.m_strError, MessageIcon::Exclamation);
+    bool opened = false;
+    if (!RunShowingFailures(user, [&] {
+            opened = db.OpenEx(connectString);
+            return true;
+        }))
         return false;
-    } catch (const std::bad_alloc&) {
-        user.ShowMessage(kOutOfMemoryText, MessageIcon::Exclamation);
+    if (!opened) {
+        std::fprintf(stderr, "quorvane-gen: the data source was not opened\n");
         return false;
     }
     db.SetQueryTimeout(0);
@@ -79,49 +77,36 @@ namespace {
 int ListProcedures(CDatabase& db, const std::string& upperDbmsName, ISettingsStore& store,
                    IUserInteraction& user)
 {
-    ProcedureListing listing = FillProcedureList(db, upperDbmsName, store, user);
-    if (!listing.ok)
+    ProcedureListing listing;
+    if (!ListShowingFailures(db, upperDbmsName, store, user, listing))
         return kFailed;
     for (const std::string& name : listing.names)
         std::printf("%s\n", name.c_str());
     return 0;
 }
 
-// The person at the terminal for a trial execution: where the window asks
-// whether to run a procedure that the data source cannot undo, the tool
-// refuses and says how to run it anyway.
-class RefuseRunWithoutUndo : public IUserInteraction {
-public:
-    RefuseRunWithoutUndo(IUserInteraction& user, const std::string& procedure)
-        : m_user(user), m_procedure(procedure)
-    {
-    }
-    bool AskYesNo(const std::string&) override
-    {
-        m_user.ShowMessage("The data source cannot undo a trial execution of <" + m_procedure +
-                               ">, so it was not run. Give --commit to run it and keep what it "
-                               "changes.",
-                           MessageIcon::Exclamation);
-        return false;
-    }
-    void ShowMessage(const std::string& text, MessageIcon icon) override
-    {
-        m_user.ShowMessage(text, icon);
-    }
-
-private:
-    IUserInteraction& m_user;
-    const std::string& m_procedure;
-};
-
 } // namespace
+
+bool ListShowingFailures(CDatabase& db, const std::string& upperDbmsName,
+                         const ISettingsStore& store, IUserInteraction& user,
+                         ProcedureListing& listing)
+{
+    return RunShowingFailures(user, [&] {
+        listing = FillProcedureList(db, upperDbmsName, store);
+        return listing.ok;
+    });
+}
 
 bool DescribeInto(ProcedureColumnTable& table, CDatabase& db, const std::string& upperDbmsName,
                   const std::string& procedure, const GenOptions& options, ISettingsStore& store,
                   IUserInteraction& user)
 {
     bool sqlServer = IsSqlServerKind(upperDbmsName);
-    if (!FillFromCatalog(db, table, procedure, sqlServer, store, user))
+    if (!RunShowingFailures(user, [&] {
+            if (!FillFromCatalog(db, table, procedure, sqlServer, store))
+                user.ShowMessage(kProcedureColumnsNotSupportedText, MessageIcon::None);
+            return true;
+        }))
         return false;
     if (!options.execute)
         return true;
@@ -130,9 +115,19 @@ bool DescribeInto(ProcedureColumnTable& table, CDatabase& db, const std::string&
                          MessageIcon::Exclamation);
         return false;
     }
-    RefuseRunWithoutUndo trialUser(user, procedure);
-    return ExecuteProcedure(db, table, store, trialUser,
-                            options.commit ? TrialRun::Commit : TrialRun::RollBack);
+    // Where the window asks whether to run a procedure that the data source
+    // cannot undo, the tool refuses and says how to run it anyway.
+    const YesNoQuestion refuse = [&](const std::string&) {
+        user.ShowMessage("The data source cannot undo a trial execution of <" + procedure +
+                             ">, so it was not run. Give --commit to run it and keep what it "
+                             "changes.",
+                         MessageIcon::Exclamation);
+        return false;
+    };
+    return RunShowingFailures(user, [&] {
+        return ExecuteProcedure(db, table, store, refuse,
+                                options.commit ? TrialRun::Commit : TrialRun::RollBack);
+    });
 }
 
 bool ResolveConnectString(const std::string& given, std::string& connectString)

@@ -10,6 +10,7 @@ class CDatabase;
 class ISettingsStore;
 class IUserInteraction;
 class ProcedureColumnTable;
+struct ProcedureListing;
 
 // Returns the process's exit status.
 int RunDatabaseCommand(const GenOptions& options, IUserInteraction& user, ISettingsStore& store);
@@ -18,6 +19,11 @@ int RunDatabaseCommand(const GenOptions& options, IUserInteraction& user, ISetti
 // reason was shown.
 bool ConnectChecked(CDatabase& db, const std::string& connectString, IUserInteraction& user,
                     std::string& upperDbmsName);
+
+// The procedure listing; false after the reason was shown.
+bool ListShowingFailures(CDatabase& db, const std::string& upperDbmsName,
+                         const ISettingsStore& store, IUserInteraction& user,
+                         ProcedureListing& listing);
 
 // The catalog fill, and with --execute one trial execution, as the window
 // makes them (rolled back unless --commit); false after the reason was shown.

@@ -112,8 +112,8 @@ int RunInitProject(const GenOptions& options, IUserInteraction& user, ISettingsS
     WipeText(connectString);
     if (!connected)
         return kFailed;
-    const ProcedureListing listing = FillProcedureList(db, upperDbmsName, store, user);
-    if (!listing.ok)
+    ProcedureListing listing;
+    if (!ListShowingFailures(db, upperDbmsName, store, user, listing))
         return kFailed;
     const std::vector<std::string> chosen = ChosenProcedures(listing.names, options.match);
     if (chosen.empty()) {

@@ -88,9 +88,8 @@ bool ProcedureExists(Session& session, const std::string& procedure, IUserIntera
     if (!session.listed) {
         InMemorySettingsStore everything;
         settings::WriteInt(everything, settings::ShowSP, 1);
-        ProcedureListing listing =
-            FillProcedureList(session.db, session.upperDbmsName, everything, user);
-        if (!listing.ok)
+        ProcedureListing listing;
+        if (!ListShowingFailures(session.db, session.upperDbmsName, everything, user, listing))
             return false;
         session.procedures.insert(listing.names.begin(), listing.names.end());
         session.listed = true;

@@ -87,8 +87,8 @@ bool CVexoListView::FillProcedureList()
         const std::string dbmsName = m_session.DbmsName();
         const ISettingsStore& settings = m_services.settings;
         const CatalogWorker::Outcome outcome =
-            m_session.RunWork(kListingProgressText, true, [&](IUserInteraction& user) {
-                listing = ::FillProcedureList(database, dbmsName, settings, user);
+            m_session.RunWork(kListingProgressText, true, [&](const YesNoQuestion&) {
+                listing = ::FillProcedureList(database, dbmsName, settings);
                 return listing.ok;
             });
         CVexoResultSetView* resultSet = m_session.ResultSet();

@@ -73,12 +73,16 @@ bool CVexoResultSetView::FillFromCatalog(bool withBindings)
     ProcedureColumnTable filled;
     CDatabase& database = m_pDocument->m_database;
     const ISettingsStore& settings = m_services.settings;
+    bool catalogOffered = true;
     const CatalogWorker::Outcome outcome =
-        m_session.RunWork(name, false, [&](IUserInteraction& user) {
-            return ::FillFromCatalog(database, filled, name, withBindings, settings, user);
+        m_session.RunWork(name, false, [&](const YesNoQuestion&) {
+            catalogOffered = ::FillFromCatalog(database, filled, name, withBindings, settings);
+            return true;
         });
     if (outcome == CatalogWorker::Outcome::Cancelled || outcome == CatalogWorker::Outcome::Busy)
         return false;
+    if (!catalogOffered)
+        m_services.user.ShowMessage(kProcedureColumnsNotSupportedText, MessageIcon::None);
     m_table.TakeContents(std::move(filled));
     return outcome == CatalogWorker::Outcome::Done;
 }
@@ -95,8 +99,8 @@ bool CVexoResultSetView::ExecuteProcedure()
                              ? TrialRun::RollBack
                              : TrialRun::Commit;
     const CatalogWorker::Outcome outcome =
-        m_session.RunWork(m_table.ProcedureName(), false, [&](IUserInteraction& user) {
-            return ::ExecuteProcedure(database, trial, settings, user, run);
+        m_session.RunWork(m_table.ProcedureName(), false, [&](const YesNoQuestion& ask) {
+            return ::ExecuteProcedure(database, trial, settings, ask, run);
         });
     if (outcome == CatalogWorker::Outcome::Cancelled || outcome == CatalogWorker::Outcome::Busy)
         return false;

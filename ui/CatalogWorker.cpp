@@ -1,6 +1,7 @@
 #include "CatalogWorker.h"
 
 #include "CDatabase.h"
+#include "ShowFailures.h"
 
 #include <QEventLoop>
 
@@ -66,10 +67,14 @@ CatalogWorker::Outcome CatalogWorker::Run(const Job& job, IUserInteraction& user
     QMetaObject::invokeMethod(
         m_pContext,
         [&, ended] {
+            // The one place a failure of the job reaches the user: on the
+            // calling thread, and not at all after a cancel.
             try {
-                succeeded = job(forwarding);
+                succeeded = RunShowingFailures(forwarding, [&] {
+                    return job([&](const std::string& text) { return forwarding.AskYesNo(text); });
+                });
             } catch (...) {
-                succeeded = false; // a job reports its own failures; anything else is one
+                succeeded = false; // nothing else the job may throw can be shown
             }
             // The loop lives until the job has ended (Run waits for it);
             // after an application quit has ended the loop early, the

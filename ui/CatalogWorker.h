@@ -5,9 +5,10 @@
 // stop the work. Run returns once the work has ended; until then the
 // calling (UI) thread runs its events. The job never touches a widget or a
 // model: it fills data of its own, which the caller hands to the models
-// afterwards. A message or question of the job goes to the user on the
-// calling thread while the job waits for it, as it would without the
-// worker; after a cancel nothing more is shown and questions are answered No.
+// afterwards. The failure the job throws, and a question it asks, go to
+// the user on the calling thread while the job waits for it, as they would
+// without the worker; after a cancel nothing more is shown and questions
+// are answered No.
 
 #include "CancelSignal.h"
 #include "UserInteraction.h"
@@ -27,8 +28,9 @@ class CatalogWorker : public QObject {
     Q_OBJECT
 public:
     enum class Outcome { Done, Failed, Cancelled, Busy };
-    // The job: true when it succeeded; it reports failures through user.
-    using Job = std::function<bool(IUserInteraction& user)>;
+    // The job: true when it succeeded. It throws its failures (the worker
+    // shows them) and asks its questions through ask.
+    using Job = std::function<bool(const YesNoQuestion& ask)>;
 
     explicit CatalogWorker(CDatabase& database, QObject* parent = nullptr);
     ~CatalogWorker() override;

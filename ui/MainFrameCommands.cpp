@@ -6,7 +6,6 @@
 
 #include "CAboutBox.h"
 #include "CConnectionDlg.h"
-#include "CDBException.h"
 #include "CGenerateClassDlg.h"
 #include "CMainFrame.h"
 #include "COptionsSheet.h"
@@ -18,13 +17,13 @@
 #include "Printing.h"
 #include "QtUserInteraction.h"
 #include "ServerIdentity.h"
+#include "ShowFailures.h"
 #include "Settings.h"
 #include "WaitCursor.h"
+#include "Wipe.h"
 
 #include <QApplication>
 
-#include <algorithm>
-#include <new>
 
 namespace {
 // Clears a flag however the scope is left.
@@ -37,18 +36,6 @@ public:
 
 private:
     bool& m_flag;
-};
-
-// Overwrites a text that holds a password when the scope is left.
-class WipeOnExit {
-public:
-    explicit WipeOnExit(std::string& secret) : m_secret(secret) {}
-    ~WipeOnExit() { std::fill(m_secret.begin(), m_secret.end(), '\0'); }
-    WipeOnExit(const WipeOnExit&) = delete;
-    WipeOnExit& operator=(const WipeOnExit&) = delete;
-
-private:
-    std::string& m_secret;
 };
 
 QString WindowTitleFor(const std::string& databaseName)
@@ -69,16 +56,11 @@ void CMainFrame::OnConnect()
     if (!choice)
         return;
     WaitCursor wait;
-    try {
+    const bool opened = RunShowingFailures(m_services.user, [&] {
         const WipeOnExit wipe(choice->connectString);
-        if (!database.OpenEx(choice->connectString))
-            return;
-    } catch (const CDBException& e) {
-        m_services.user.ShowMessage(e.m_strError, MessageIcon::Exclamation);
-        UpdateCommandUI();
-        return;
-    } catch (const std::bad_alloc&) {
-        m_services.user.ShowMessage(kOutOfMemoryText, MessageIcon::Exclamation);
+        return database.OpenEx(choice->connectString);
+    });
+    if (!opened) {
         UpdateCommandUI();
         return;
     }

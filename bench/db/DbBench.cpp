@@ -16,6 +16,7 @@
 #include "ProcedureColumnCatalog.h"
 #include "ProcedureColumnTable.h"
 #include "ResultSetDiscovery.h"
+#include "ShowFailures.h"
 
 #include <sql.h>
 #include <sqlext.h>
@@ -162,13 +163,18 @@ bool TimeTrialExecution(const char* dsn, const char* procedure, int runs,
     if (!OpenSource(db, dsn))
         return false;
     ProcedureColumnTable table;
-    if (!FillFromCatalog(db, table, procedure, true, settings, user))
+    if (!RunShowingFailures(user, [&] {
+            return FillFromCatalog(db, table, procedure, true, settings);
+        }))
         return false;
+    const YesNoQuestion yes = [&](const std::string& text) { return user.AskYesNo(text); };
     constexpr int kBatch = 200;
     auto batch = [&](TrialRun run) {
         return [&, run] {
             for (int i = 0; i < kBatch; ++i)
-                ExecuteProcedure(db, table, settings, user, run);
+                RunShowingFailures(user, [&] {
+                    return ExecuteProcedure(db, table, settings, yes, run);
+                });
             return static_cast<size_t>(table.FieldCount());
         };
     };
@@ -221,7 +227,14 @@ int main(int argc, char** argv)
         return SQLProcedures(h, nullptr, 0, nullptr, 0, nullptr, 0);
     };
     std::vector<Timing> listing = Compare(
-        runs, {[&] { return FillProcedureList(db, kind, settings, user).names.size(); },
+        runs, {[&] {
+                   ProcedureListing listed;
+                   RunShowingFailures(user, [&] {
+                       listed = FillProcedureList(db, kind, settings);
+                       return listed.ok;
+                   });
+                   return listed.names.size();
+               },
                [&] { return BareLoop(db.m_hdbc, 3, procedures); },
                // The recordset's five columns bound: the driver's share of the difference.
                [&] { return BareLoop(db.m_hdbc, 3, procedures, 4); }});
@@ -236,7 +249,9 @@ int main(int argc, char** argv)
     };
     std::vector<Timing> catalog = Compare(
         runs, {[&] {
-                   FillFromCatalog(db, table, "bench_wide", true, settings, user);
+                   RunShowingFailures(user, [&] {
+                       return FillFromCatalog(db, table, "bench_wide", true, settings);
+                   });
                    return static_cast<size_t>(table.RowCount());
                },
                [&] { return BareLoop(db.m_hdbc, 4, columns); }});

@@ -15,6 +15,7 @@
 #include "ProcedureCatalog.h"
 #include "ProcedureColumnCatalog.h"
 #include "ServerIdentity.h"
+#include "ShowFailures.h"
 #include "WindowTestSupport.h"
 
 #include <QApplication>
@@ -186,9 +187,12 @@ void RefreshAgainstDirectCalls()
         worker.push_back(Ms(Clock::now() - start));
 
         start = Clock::now();
-        const ProcedureListing listing = FillProcedureList(db, kMsSqlServer, settings, user);
+        ProcedureListing listing;
         ProcedureColumnTable table;
-        FillFromCatalog(db, table, listing.names.at(0), true, settings, user);
+        RunShowingFailures(user, [&] {
+            listing = FillProcedureList(db, kMsSqlServer, settings);
+            return FillFromCatalog(db, table, listing.names.at(0), true, settings);
+        });
         direct.push_back(Ms(Clock::now() - start));
         rows = listing.names.size();
     }

@@ -4,6 +4,10 @@
 
 #include "CDatabase.h"
 #include "InMemorySettingsStore.h"
+#include "ProcedureCatalog.h"
+#include "ProcedureColumnCatalog.h"
+#include "ResultSetDiscovery.h"
+#include "ShowFailures.h"
 #include "UserInteraction.h"
 
 class ProcedureColumnTable;
@@ -32,6 +36,47 @@ public:
     std::vector<std::string> questions;
     std::vector<ShownMessage> messages;
 };
+
+// The database work as a command or view update runs it: a failure is
+// shown to user and the work counts as failed.
+inline ProcedureListing FillProcedureList(CDatabase& db, const std::string& upperDbmsName,
+                                          const ISettingsStore& settings, IUserInteraction& user)
+{
+    ProcedureListing listing;
+    listing.ok = RunShowingFailures(user, [&] {
+        listing = FillProcedureList(db, upperDbmsName, settings);
+        return listing.ok;
+    });
+    return listing;
+}
+
+inline bool ListAnywhereProcedures(CDatabase& db, const std::string& sql,
+                                   std::vector<std::string>& names, IUserInteraction& user)
+{
+    return RunShowingFailures(user, [&] { return ListAnywhereProcedures(db, sql, names); });
+}
+
+inline bool FillFromCatalog(CDatabase& db, ProcedureColumnTable& table,
+                            const std::string& procedureName, bool withBindings,
+                            const ISettingsStore& settings, IUserInteraction& user)
+{
+    return RunShowingFailures(user, [&] {
+        if (!FillFromCatalog(db, table, procedureName, withBindings, settings))
+            user.ShowMessage(kProcedureColumnsNotSupportedText, MessageIcon::None);
+        return true;
+    });
+}
+
+inline bool ExecuteProcedure(CDatabase& db, ProcedureColumnTable& table,
+                             const ISettingsStore& settings, IUserInteraction& user,
+                             TrialRun run = TrialRun::RollBack)
+{
+    return RunShowingFailures(user, [&] {
+        return ExecuteProcedure(
+            db, table, settings, [&](const std::string& text) { return user.AskYesNo(text); },
+            run);
+    });
+}
 
 // Opens a data source of the bed; fails the test when it cannot.
 void Connect(CDatabase& db, const std::string& dsn);

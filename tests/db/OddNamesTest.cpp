@@ -110,7 +110,7 @@ TEST_F(OddNames, CatalogReportsGroupNumbersAndTheListCutsOnlyThem)
     std::vector<std::string> reported;
     {
         CStoredProcedures rs(&db);
-        ASSERT_TRUE(rs.Open(nullptr, nullptr, nullptr, AFX_DB_USE_DEFAULT_TYPE, user));
+        ASSERT_TRUE(rs.Open(nullptr, nullptr, nullptr, AFX_DB_USE_DEFAULT_TYPE));
         for (rs.MoveFirst(); !rs.IsEOF(); rs.MoveNext())
             reported.push_back(rs.m_strProcedureName);
     }

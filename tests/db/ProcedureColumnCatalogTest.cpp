@@ -182,7 +182,7 @@ TEST_F(ColumnCatalog, NameIsNotTakenAsAPattern)
     // Unescaped, the catalog matches sp1noparams too: the fault the escape mends.
     {
         CStoredProcedureColumns raw(&db);
-        ASSERT_TRUE(raw.Open(nullptr, nullptr, "sp_noparams", nullptr, -1, user));
+        ASSERT_TRUE(raw.Open(nullptr, nullptr, "sp_noparams", nullptr, -1));
         ASSERT_FALSE(raw.IsBOF());
         EXPECT_EQ(raw.m_strColumnName, "decoy");
     }
@@ -219,7 +219,7 @@ TEST(Recordset, MoveFirstAfterReadingReturnsToRowOne)
     Connect(db, "QuorvaneSqlServer");
     RecordingUser user;
     CStoredProcedureColumns rs(&db);
-    ASSERT_TRUE(rs.Open(nullptr, nullptr, "sp\\_orders", nullptr, -1, user));
+    ASSERT_TRUE(rs.Open(nullptr, nullptr, "sp\\_orders", nullptr, -1));
     EXPECT_FALSE(rs.IsBOF());
     std::vector<std::string> names;
     for (rs.MoveFirst(); !rs.IsEOF(); rs.MoveNext())
