@@ -2,7 +2,7 @@
 // data source (DSN QuorvaneBench of a test bed started with --bench; see
 // project.sh) against the same 200 describes made on one connection, as
 // --describe makes each, and against 200 quorvane-gen processes generating
-// one class each.
+// one class each; then the unchanged project once more.
 
 #include "CDatabase.h"
 #include "DbCommands.h"
@@ -134,6 +134,9 @@ int main(int argc, char** argv)
 
     const std::vector<double> ms =
         Compare(runs, {[&] {
+                           // Every file new, as in a first generation.
+                           fs::remove_all(work / "project");
+                           fs::create_directory(work / "project");
                            Tool({"--project", projectFile, "--settings", settings});
                        },
                        [&] {
@@ -149,12 +152,16 @@ int main(int argc, char** argv)
                                Tool({"--connect", kDataSource, "--procedure", ProcedureName(i),
                                      "--class", "C" + ProcedureName(i), "--dir", work / "single",
                                      "--yes", "--settings", settings});
+                       },
+                       // The same project again: nothing changed, nothing is written.
+                       [&] {
+                           Tool({"--project", projectFile, "--settings", settings});
                        }});
     fs::remove_all(work);
 
-    const char* const names[] = {"quorvane-gen --project, one process",
-                                 "describes on one connection, in process",
-                                 "quorvane-gen processes, one class each"};
+    const char* const names[] = {
+        "quorvane-gen --project, one process", "describes on one connection, in process",
+        "quorvane-gen processes, one class each", "--project again, nothing changed"};
     std::printf("%d procedures, median of %d runs\n", count, runs);
     for (size_t c = 0; c < ms.size(); ++c)
         std::printf("  %-40s %9.1f ms  %7.2f ms per class\n", names[c], ms[c], ms[c] / count);
