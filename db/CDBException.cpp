@@ -13,9 +13,7 @@ CDBException::CDBException(SQLRETURN returnCode, std::vector<DiagRecord> records
 {
 }
 
-CDBException::CDBException(std::string text) : m_nRetCode(SQL_ERROR), m_strError(std::move(text))
-{
-}
+CDBException::CDBException(std::string text) : m_nRetCode(SQL_ERROR), m_strError(std::move(text)) {}
 
 CDBException CDBException::NotSupported(std::string text)
 {

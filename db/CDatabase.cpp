@@ -60,8 +60,8 @@ bool CDatabase::OpenEx(const std::string& connectString)
         WipeOnExit wipeCompleted(completed, sizeof completed);
         SQLSMALLINT completedLength = 0;
         SQLRETURN connected = CallChecked(SQL_HANDLE_DBC, hdbc, [&] {
-            return SQLDriverConnect(hdbc, nullptr, reinterpret_cast<SQLCHAR*>(text.data()),
-                                    SQL_NTS, completed, sizeof completed, &completedLength,
+            return SQLDriverConnect(hdbc, nullptr, reinterpret_cast<SQLCHAR*>(text.data()), SQL_NTS,
+                                    completed, sizeof completed, &completedLength,
                                     SQL_DRIVER_NOPROMPT);
         });
         if (connected == SQL_NO_DATA) {

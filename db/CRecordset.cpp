@@ -180,12 +180,8 @@ bool CRecordset::FetchRow()
                 value.text.assign(f.text.get(), length);
             }
             break;
-        case FieldKind::Int:
-            value.number = isNull ? kRfxIntPseudoNull : f.number;
-            break;
-        case FieldKind::Long:
-            value.number = isNull ? kRfxLongPseudoNull : f.number;
-            break;
+        case FieldKind::Int: value.number = isNull ? kRfxIntPseudoNull : f.number; break;
+        case FieldKind::Long: value.number = isNull ? kRfxLongPseudoNull : f.number; break;
         }
     }
     ++m_nCachedRows;
@@ -237,36 +233,26 @@ void CRecordset::MoveFirst()
 SQLSMALLINT CRecordset::GetDefaultFieldType(SQLSMALLINT sqlType)
 {
     switch (sqlType) {
-    case SQL_BIT:
-        return SQL_C_BIT;
-    case SQL_TINYINT:
-        return SQL_C_UTINYINT;
-    case SQL_SMALLINT:
-        return SQL_C_SSHORT;
-    case SQL_INTEGER:
-        return SQL_C_SLONG;
-    case SQL_REAL:
-        return SQL_C_FLOAT;
+    case SQL_BIT: return SQL_C_BIT;
+    case SQL_TINYINT: return SQL_C_UTINYINT;
+    case SQL_SMALLINT: return SQL_C_SSHORT;
+    case SQL_INTEGER: return SQL_C_SLONG;
+    case SQL_REAL: return SQL_C_FLOAT;
     case SQL_FLOAT:
-    case SQL_DOUBLE:
-        return SQL_C_DOUBLE;
+    case SQL_DOUBLE: return SQL_C_DOUBLE;
     case SQL_DATE:
     case SQL_TIME:
-    case SQL_TIMESTAMP:
-        return SQL_C_TIMESTAMP;
+    case SQL_TIMESTAMP: return SQL_C_TIMESTAMP;
     case SQL_BIGINT:
     case SQL_LONGVARCHAR:
     case SQL_CHAR:
     case SQL_VARCHAR:
     case SQL_NUMERIC:
-    case SQL_DECIMAL:
-        return SQL_C_CHAR;
+    case SQL_DECIMAL: return SQL_C_CHAR;
     case SQL_LONGVARBINARY:
     case SQL_VARBINARY:
-    case SQL_BINARY:
-        return SQL_C_BINARY;
-    default:
-        return 0;
+    case SQL_BINARY: return SQL_C_BINARY;
+    default: return 0;
     }
 }
 

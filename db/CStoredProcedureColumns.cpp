@@ -41,12 +41,9 @@ SQLSMALLINT ParameterCType(SQLSMALLINT sqlType)
 {
     switch (sqlType) {
     case SQL_NUMERIC:
-    case SQL_DECIMAL:
-        return SQL_C_UTINYINT;
-    case SQL_REAL:
-        return SQL_C_STINYINT;
-    default:
-        return CRecordset::GetDefaultFieldType(sqlType);
+    case SQL_DECIMAL: return SQL_C_UTINYINT;
+    case SQL_REAL: return SQL_C_STINYINT;
+    default: return CRecordset::GetDefaultFieldType(sqlType);
     }
 }
 
@@ -70,16 +67,15 @@ size_t TextBufferSize(int32_t length)
 } // namespace
 
 bool CStoredProcedureColumns::Open(const char* qualifier, const char* owner,
-                                   const char* procedureName, const char* columnName,
-                                   int openType)
+                                   const char* procedureName, const char* columnName, int openType)
 {
     if (!m_pDatabase || !RequireFunction(*m_pDatabase, SQL_API_SQLPROCEDURECOLUMNS,
                                          kProcedureColumnsNotSupportedText))
         return false;
     return OpenCatalog(openType, [&](SQLHSTMT h) {
-        return SQLProcedureColumns(h, CatalogArgument(qualifier), SQL_NTS, CatalogArgument(owner), SQL_NTS,
-                                   CatalogArgument(procedureName), SQL_NTS, CatalogArgument(columnName),
-                                   SQL_NTS);
+        return SQLProcedureColumns(h, CatalogArgument(qualifier), SQL_NTS, CatalogArgument(owner),
+                                   SQL_NTS, CatalogArgument(procedureName), SQL_NTS,
+                                   CatalogArgument(columnName), SQL_NTS);
     });
 }
 

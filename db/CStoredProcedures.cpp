@@ -26,7 +26,7 @@ bool CStoredProcedures::Open(const char* qualifier, const char* owner, const cha
         !RequireFunction(*m_pDatabase, SQL_API_SQLPROCEDURES, kProceduresNotSupportedText))
         return false;
     return OpenCatalog(openType, [&](SQLHSTMT h) {
-        return SQLProcedures(h, CatalogArgument(qualifier), SQL_NTS, CatalogArgument(owner), SQL_NTS,
-                             CatalogArgument(name), SQL_NTS);
+        return SQLProcedures(h, CatalogArgument(qualifier), SQL_NTS, CatalogArgument(owner),
+                             SQL_NTS, CatalogArgument(name), SQL_NTS);
     });
 }

@@ -16,8 +16,8 @@ void AppendDataSources(SQLHENV env, SQLUSMALLINT first, bool system,
     SQLSMALLINT nameLength = 0;
     SQLSMALLINT descriptionLength = 0;
     SQLUSMALLINT direction = first;
-    while (SQL_SUCCEEDED(SQLDataSources(env, direction, name, sizeof name, &nameLength,
-                                        description, sizeof description, &descriptionLength))) {
+    while (SQL_SUCCEEDED(SQLDataSources(env, direction, name, sizeof name, &nameLength, description,
+                                        sizeof description, &descriptionLength))) {
         std::string text = reinterpret_cast<const char*>(name);
         // A user source hides a system source of the same name (it is the one
         // a connection gets), so each name is listed once.
@@ -37,8 +37,7 @@ std::vector<DataSourceInfo> ListDataSources()
     EnvHandle env;
     if (!SQL_SUCCEEDED(env.Allocate(SQL_NULL_HANDLE)))
         return sources;
-    SQLSetEnvAttr(env.get(), SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3),
-                  0);
+    SQLSetEnvAttr(env.get(), SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0);
     AppendDataSources(env.get(), SQL_FETCH_FIRST_USER, false, sources);
     AppendDataSources(env.get(), SQL_FETCH_FIRST_SYSTEM, true, sources);
     return sources;

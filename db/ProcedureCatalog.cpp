@@ -2,8 +2,8 @@
 
 #include "CStoredProcedures.h"
 #include "CSybaseProcSet.h"
-#include "Settings.h"
 #include "ServerIdentity.h"
+#include "Settings.h"
 
 namespace {
 
@@ -40,8 +40,7 @@ std::string WithoutGroupNumber(const std::string& catalogName)
     return catalogName.substr(0, semicolon);
 }
 
-bool ListAnywhereProcedures(CDatabase& db, const std::string& sql,
-                            std::vector<std::string>& names)
+bool ListAnywhereProcedures(CDatabase& db, const std::string& sql, std::vector<std::string>& names)
 {
     CSybaseProcSet rs(&db);
     if (!rs.Open(AFX_DB_USE_DEFAULT_TYPE, sql.c_str(), CRecordset::executeDirect))
@@ -55,9 +54,8 @@ bool ListCatalogProcedures(CDatabase& db, std::vector<std::string>& names)
     CStoredProcedures rs(&db);
     if (!rs.Open(nullptr, nullptr, nullptr, AFX_DB_USE_DEFAULT_TYPE))
         return false;
-    ReadNames(rs, names, [](const CStoredProcedures& r) {
-        return WithoutGroupNumber(r.m_strProcedureName);
-    });
+    ReadNames(rs, names,
+              [](const CStoredProcedures& r) { return WithoutGroupNumber(r.m_strProcedureName); });
     return true;
 }
 

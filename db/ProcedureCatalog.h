@@ -28,8 +28,7 @@ int SelectionAfterFill(bool refreshing, int rememberedRow, int rowCount);
 std::string AnywhereProcedureQuery(const ISettingsStore& settings);
 // Appends the names the query returns. False when the connection is
 // closed; throws CDBException.
-bool ListAnywhereProcedures(CDatabase& db, const std::string& sql,
-                            std::vector<std::string>& names);
+bool ListAnywhereProcedures(CDatabase& db, const std::string& sql, std::vector<std::string>& names);
 // The name as listed: a final ";" followed only by digits (the group number
 // SQL Server adds, as in "sp_x;1") is cut off; any other ";" stays, so
 // "a;b;1" lists as "a;b" and "a;b" as itself.

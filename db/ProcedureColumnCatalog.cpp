@@ -6,7 +6,6 @@
 
 #include <sqlext.h>
 
-
 std::string EscapeSearchPattern(const std::string& name, const std::string& escape)
 {
     if (escape.empty())

@@ -1,8 +1,8 @@
 #include "ResultSetDiscovery.h"
 
 #include "CStoredProcedureColumns.h"
-#include "ProcedureColumnCatalog.h"
 #include "ProcedureCall.h"
+#include "ProcedureColumnCatalog.h"
 #include "TrialTransaction.h"
 
 #include <exception>

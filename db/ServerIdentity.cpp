@@ -20,7 +20,8 @@ bool IsSqlServerKind(const std::string& upperDbmsName)
 
 bool IsAnywhereKind(const std::string& upperDbmsName)
 {
-    return Contains(upperDbmsName, kSqlAnywhere) || Contains(upperDbmsName, kAdaptiveServerAnywhere);
+    return Contains(upperDbmsName, kSqlAnywhere) ||
+           Contains(upperDbmsName, kAdaptiveServerAnywhere);
 }
 
 std::string UnsupportedServerMessage(const std::string& dataSourceName,

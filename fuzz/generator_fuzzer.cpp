@@ -26,11 +26,11 @@
 
 namespace {
 
-const char* const kKinds[] = {"Param_Input", "Param_Input_Output", "Result_Col", "Param_Output",
-                              "Return_Value", "<Param_Type_Unknown>"};
-const char* const kTypes[] = {"BOOL",       "CString",     "double", "long",
-                              "int",        "BYTE",        "float",  "CByteArray",
-                              "CLongBinary", "CTime",      "TIMESTAMP_STRUCT", "CMoney"};
+const char* const kKinds[] = {"Param_Input",  "Param_Input_Output", "Result_Col",
+                              "Param_Output", "Return_Value",       "<Param_Type_Unknown>"};
+const char* const kTypes[] = {
+    "BOOL",        "CString", "double",           "long",  "int", "BYTE", "float", "CByteArray",
+    "CLongBinary", "CTime",   "TIMESTAMP_STRUCT", "CMoney"};
 const char* const kSqlTypes[] = {"SQL_NUMERIC", "SQL_DECIMAL", "SQL_VARCHAR"};
 
 // Small counts are most of what is tried; a large one is asked for, as a
@@ -108,7 +108,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         start = end + 1;
         if (row.size() < 3)
             continue;
-        const auto pick = [&](size_t i, size_t n) { return static_cast<unsigned char>(row[i]) % n; };
+        const auto pick = [&](size_t i, size_t n) {
+            return static_cast<unsigned char>(row[i]) % n;
+        };
         const int at = table.RowCount();
         table.AddRowFromText(std::string(kCellCount, '\t'), at);
         name = row.substr(3);

@@ -56,8 +56,7 @@ void WriteBindingLine(const ClassRows& rows, int row, TextSink& out)
                   ", ", sqlType, ", ", Decimal{table.Scale(row)}, ");");
         return;
     }
-    out.Write("\n\t", function, "(pFX, _T(\"[", name, "]\"), m_", stem, suffix, ", ", length,
-              ");");
+    out.Write("\n\t", function, "(pFX, _T(\"[", name, "]\"), m_", stem, suffix, ", ", length, ");");
 }
 
 // The binding lines of the rows of the given kinds, as stored.

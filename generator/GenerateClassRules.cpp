@@ -87,8 +87,7 @@ bool IsValidClassSymbol(const std::string& className)
     return true;
 }
 
-ConfirmCheck CheckConfirmation(const std::string& classNameText,
-                               const std::string& projectDirText)
+ConfirmCheck CheckConfirmation(const std::string& classNameText, const std::string& projectDirText)
 {
     const std::string className = text::Trim(classNameText);
     if (className.empty())

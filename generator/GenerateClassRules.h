@@ -77,8 +77,7 @@ struct ConfirmCheck {
     std::string className;
     std::string projectDirectory;
 };
-ConfirmCheck CheckConfirmation(const std::string& classNameText,
-                               const std::string& projectDirText);
+ConfirmCheck CheckConfirmation(const std::string& classNameText, const std::string& projectDirText);
 
 // The last used project folders, most recent first, at most ten.
 class ProjectFolderHistory {

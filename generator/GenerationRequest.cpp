@@ -26,6 +26,5 @@ std::string CountsProblem(const GenerationRequest& request)
     if (markers <= kMaxMarkerCount)
         return std::string();
     return "The call of this class would need " + std::to_string(markers) +
-           " parameter markers; at most " + std::to_string(kMaxMarkerCount) +
-           " can be written.";
+           " parameter markers; at most " + std::to_string(kMaxMarkerCount) + " can be written.";
 }

@@ -19,8 +19,7 @@ void InstallInterruptCleanup();
 // gives true, remembers path as the file to remove: a signal cannot arrive
 // between the file's creation and its registration. A path longer than the
 // buffer is not remembered.
-template <typename Create>
-bool CreateRemembered(const char* path, Create create);
+template <typename Create> bool CreateRemembered(const char* path, Create create);
 
 // Forgets the remembered path (after the file was renamed or removed).
 void ForgetTemporaryFile();
@@ -39,8 +38,7 @@ private:
 void Remember(const char* path);
 } // namespace interrupt_cleanup_detail
 
-template <typename Create>
-bool CreateRemembered(const char* path, Create create)
+template <typename Create> bool CreateRemembered(const char* path, Create create)
 {
     const interrupt_cleanup_detail::HeldSignals held;
     if (!create())

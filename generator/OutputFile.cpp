@@ -107,8 +107,7 @@ int FillAndRename(int fd, const std::string& temporary, const std::string& targe
 
 } // namespace
 
-std::string JoinOutputPath(const std::string& folder, const std::string& fileName,
-                           char separator)
+std::string JoinOutputPath(const std::string& folder, const std::string& fileName, char separator)
 {
     if (IsRootFolder(folder, separator))
         return folder + fileName;
@@ -138,25 +137,19 @@ std::string GetFileErrorText(int cause)
 int FileErrorCauseOf(int errorNumber)
 {
     switch (errorNumber) {
-    case ENOENT:
-        return kCauseFileNotFound;
+    case ENOENT: return kCauseFileNotFound;
     case ENOTDIR:
     case ENAMETOOLONG:
-    case EINVAL:
-        return kCauseBadPath;
+    case EINVAL: return kCauseBadPath;
     case EMFILE:
-    case ENFILE:
-        return kCauseTooManyOpenFiles;
+    case ENFILE: return kCauseTooManyOpenFiles;
     case EACCES:
     case EPERM:
     case EISDIR:
-    case EROFS:
-        return kCauseAccessDenied;
+    case EROFS: return kCauseAccessDenied;
     case ENOSPC:
-    case EDQUOT:
-        return kCauseDiskFull;
-    default:
-        return kCauseGeneric;
+    case EDQUOT: return kCauseDiskFull;
+    default: return kCauseGeneric;
     }
 }
 

@@ -26,8 +26,7 @@ inline constexpr char kPathSeparator = '/';
 // The folder and the file name joined by one separator; a root folder ("/",
 // or a drive root such as "C:\" of three characters where the separator is a
 // backslash) is followed directly by the name. Nothing else is normalised.
-std::string JoinOutputPath(const std::string& folder, const std::string& fileName,
-                           char separator);
+std::string JoinOutputPath(const std::string& folder, const std::string& fileName, char separator);
 
 // File error cause codes and their texts.
 enum FileErrorCause : int {

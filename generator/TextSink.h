@@ -29,11 +29,7 @@ public:
 
     // Appends the parts in order: texts (literals, strings, string views),
     // Escaped texts and Decimal numbers.
-    template <typename... Parts>
-    void Write(const Parts&... parts)
-    {
-        (Append(parts), ...);
-    }
+    template <typename... Parts> void Write(const Parts&... parts) { (Append(parts), ...); }
 
     // Appends bytes that are already stored text (another sink's) as they
     // are.

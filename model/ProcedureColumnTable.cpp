@@ -127,8 +127,8 @@ void ProcedureColumnTable::RemoveAllRows()
 
 void ProcedureColumnTable::ResetCounts()
 {
-    m_nFieldCount = m_nParamCount = m_nInputParamCount = m_nInOutParamCount =
-        m_nOutputParamCount = m_nReturnValueCount = 0;
+    m_nFieldCount = m_nParamCount = m_nInputParamCount = m_nInOutParamCount = m_nOutputParamCount =
+        m_nReturnValueCount = 0;
     NotifySummary();
 }
 
@@ -160,8 +160,7 @@ std::string ProcedureColumnTable::GetColumnKindText(int32_t columnType)
         ++m_nParamCount;
         text = kKindReturnValue;
         break;
-    default:
-        return text;
+    default: return text;
     }
     NotifySummary();
     return text;
@@ -209,9 +208,8 @@ void ProcedureColumnTable::SetStatusText(const std::string& text)
 
 void ProcedureColumnTable::SetFilledStatusText()
 {
-    SetStatusText("Procedure Name: " + m_strProcedureName +
-                  "; m_nFields = " + std::to_string(m_nFieldCount) +
-                  "; m_nParams = " + std::to_string(m_nParamCount));
+    SetStatusText("Procedure Name: " + m_strProcedureName + "; m_nFields = " +
+                  std::to_string(m_nFieldCount) + "; m_nParams = " + std::to_string(m_nParamCount));
 }
 
 std::string ProcedureColumnTable::RowText(int row) const

@@ -11,8 +11,7 @@
 
 namespace settings {
 
-template <class T>
-struct Setting {
+template <class T> struct Setting {
     const char* section;
     const char* key;
     T defaultValue;
@@ -40,11 +39,10 @@ inline const TextSetting LastDataSource{kSection, "LastDataSource", ""};
 inline constexpr const char* kProjectDirKey = "ProjectDir";
 inline constexpr int kProjectDirHistoryLimit = 10;
 inline const TextSetting kProjectDirs[kProjectDirHistoryLimit] = {
-    {kSection, "ProjectDir_1", ""}, {kSection, "ProjectDir_2", ""},
-    {kSection, "ProjectDir_3", ""}, {kSection, "ProjectDir_4", ""},
-    {kSection, "ProjectDir_5", ""}, {kSection, "ProjectDir_6", ""},
-    {kSection, "ProjectDir_7", ""}, {kSection, "ProjectDir_8", ""},
-    {kSection, "ProjectDir_9", ""}, {kSection, "ProjectDir_10", ""},
+    {kSection, "ProjectDir_1", ""},  {kSection, "ProjectDir_2", ""}, {kSection, "ProjectDir_3", ""},
+    {kSection, "ProjectDir_4", ""},  {kSection, "ProjectDir_5", ""}, {kSection, "ProjectDir_6", ""},
+    {kSection, "ProjectDir_7", ""},  {kSection, "ProjectDir_8", ""}, {kSection, "ProjectDir_9", ""},
+    {kSection, "ProjectDir_10", ""},
 };
 
 // The history entry at position 1 .. kProjectDirHistoryLimit.

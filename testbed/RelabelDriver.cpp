@@ -19,9 +19,9 @@
 // Only ANSI entry points are exported, which keeps the driver manager in
 // ANSI mode. Handles are the real driver's own; they pass through unchanged.
 
+#include <odbcinst.h>
 #include <sql.h>
 #include <sqlext.h>
-#include <odbcinst.h>
 
 #include <dlfcn.h>
 
@@ -95,10 +95,10 @@ template <typename Fn> Fn Real(const char* name)
 }
 
 // Resolves the real entry point once and calls it; SQL_ERROR when missing.
-#define FORWARD(name, ...)                                                                        \
-    do {                                                                                          \
-        static auto fn = Real<decltype(&name)>(#name);                                            \
-        return fn ? fn(__VA_ARGS__) : SQL_ERROR;                                                  \
+#define FORWARD(name, ...)                                                                         \
+    do {                                                                                           \
+        static auto fn = Real<decltype(&name)>(#name);                                             \
+        return fn ? fn(__VA_ARGS__) : SQL_ERROR;                                                   \
     } while (0)
 
 std::string Upper(std::string s)
@@ -272,7 +272,8 @@ void HideFunctions(const ConnectionLabel& label, SQLUSMALLINT id, SQLUSMALLINT* 
     if (!supported)
         return;
     for (int f : label.hidden) {
-        if (id == SQL_API_ODBC3_ALL_FUNCTIONS && f >= 0 && f < SQL_API_ODBC3_ALL_FUNCTIONS_SIZE * 16)
+        if (id == SQL_API_ODBC3_ALL_FUNCTIONS && f >= 0 &&
+            f < SQL_API_ODBC3_ALL_FUNCTIONS_SIZE * 16)
             supported[f >> 4] = static_cast<SQLUSMALLINT>(supported[f >> 4] & ~(1u << (f & 0xF)));
         else if (id == SQL_API_ALL_FUNCTIONS && f >= 0 && f < 100)
             supported[f] = SQL_FALSE;
@@ -371,20 +372,21 @@ DRIVER_EXPORT SQLRETURN SQLFreeHandle(SQLSMALLINT type, SQLHANDLE handle)
     FORWARD(SQLFreeHandle, type, handle);
 }
 
-DRIVER_EXPORT SQLRETURN SQLSetEnvAttr(SQLHENV env, SQLINTEGER attr, SQLPOINTER value, SQLINTEGER length)
+DRIVER_EXPORT SQLRETURN SQLSetEnvAttr(SQLHENV env, SQLINTEGER attr, SQLPOINTER value,
+                                      SQLINTEGER length)
 {
     FORWARD(SQLSetEnvAttr, env, attr, value, length);
 }
 
-DRIVER_EXPORT SQLRETURN SQLGetEnvAttr(SQLHENV env, SQLINTEGER attr, SQLPOINTER value, SQLINTEGER length,
-                               SQLINTEGER* outLength)
+DRIVER_EXPORT SQLRETURN SQLGetEnvAttr(SQLHENV env, SQLINTEGER attr, SQLPOINTER value,
+                                      SQLINTEGER length, SQLINTEGER* outLength)
 {
     FORWARD(SQLGetEnvAttr, env, attr, value, length, outLength);
 }
 
-DRIVER_EXPORT SQLRETURN SQLDriverConnect(SQLHDBC hdbc, SQLHWND hwnd, SQLCHAR* in, SQLSMALLINT inLength,
-                                  SQLCHAR* out, SQLSMALLINT outMax, SQLSMALLINT* outLength,
-                                  SQLUSMALLINT completion)
+DRIVER_EXPORT SQLRETURN SQLDriverConnect(SQLHDBC hdbc, SQLHWND hwnd, SQLCHAR* in,
+                                         SQLSMALLINT inLength, SQLCHAR* out, SQLSMALLINT outMax,
+                                         SQLSMALLINT* outLength, SQLUSMALLINT completion)
 {
     std::string connectString = Text(in, inLength);
     Remember(hdbc, ConnectionStringValue(connectString, "DSN"), connectString);
@@ -394,7 +396,7 @@ DRIVER_EXPORT SQLRETURN SQLDriverConnect(SQLHDBC hdbc, SQLHWND hwnd, SQLCHAR* in
 }
 
 DRIVER_EXPORT SQLRETURN SQLConnect(SQLHDBC hdbc, SQLCHAR* dsn, SQLSMALLINT dsnLength, SQLCHAR* user,
-                            SQLSMALLINT userLength, SQLCHAR* auth, SQLSMALLINT authLength)
+                                   SQLSMALLINT userLength, SQLCHAR* auth, SQLSMALLINT authLength)
 {
     Remember(hdbc, Text(dsn, dsnLength), "");
     RememberFetchDelay(hdbc, Text(dsn, dsnLength), "");
@@ -407,7 +409,7 @@ DRIVER_EXPORT SQLRETURN SQLDisconnect(SQLHDBC hdbc)
 }
 
 DRIVER_EXPORT SQLRETURN SQLGetInfo(SQLHDBC hdbc, SQLUSMALLINT infoType, SQLPOINTER value,
-                            SQLSMALLINT bufferLength, SQLSMALLINT* outLength)
+                                   SQLSMALLINT bufferLength, SQLSMALLINT* outLength)
 {
     ConnectionLabel label;
     if (infoType == SQL_DBMS_NAME && FindLabel(hdbc, label) && !label.dbmsName.empty()) {
@@ -445,34 +447,35 @@ DRIVER_EXPORT SQLRETURN SQLGetFunctions(SQLHDBC hdbc, SQLUSMALLINT id, SQLUSMALL
 }
 
 DRIVER_EXPORT SQLRETURN SQLGetDiagRec(SQLSMALLINT type, SQLHANDLE handle, SQLSMALLINT record,
-                               SQLCHAR* state, SQLINTEGER* native, SQLCHAR* message,
-                               SQLSMALLINT bufferLength, SQLSMALLINT* textLength)
+                                      SQLCHAR* state, SQLINTEGER* native, SQLCHAR* message,
+                                      SQLSMALLINT bufferLength, SQLSMALLINT* textLength)
 {
     FORWARD(SQLGetDiagRec, type, handle, record, state, native, message, bufferLength, textLength);
 }
 
 DRIVER_EXPORT SQLRETURN SQLGetDiagField(SQLSMALLINT type, SQLHANDLE handle, SQLSMALLINT record,
-                                 SQLSMALLINT field, SQLPOINTER info, SQLSMALLINT bufferLength,
-                                 SQLSMALLINT* stringLength)
+                                        SQLSMALLINT field, SQLPOINTER info,
+                                        SQLSMALLINT bufferLength, SQLSMALLINT* stringLength)
 {
     FORWARD(SQLGetDiagField, type, handle, record, field, info, bufferLength, stringLength);
 }
 
 DRIVER_EXPORT SQLRETURN SQLProcedures(SQLHSTMT stmt, SQLCHAR* catalog, SQLSMALLINT catalogLength,
-                               SQLCHAR* schema, SQLSMALLINT schemaLength, SQLCHAR* proc,
-                               SQLSMALLINT procLength)
+                                      SQLCHAR* schema, SQLSMALLINT schemaLength, SQLCHAR* proc,
+                                      SQLSMALLINT procLength)
 {
     static auto fn = Real<decltype(&SQLProcedures)>("SQLProcedures");
-    SQLRETURN rc = fn ? fn(stmt, catalog, catalogLength, schema, schemaLength, proc, procLength)
-                      : SQL_ERROR;
+    SQLRETURN rc =
+        fn ? fn(stmt, catalog, catalogLength, schema, schemaLength, proc, procLength) : SQL_ERROR;
     SetResultSuffix(stmt, SQL_SUCCEEDED(rc));
     return rc;
 }
 
-DRIVER_EXPORT SQLRETURN SQLProcedureColumns(SQLHSTMT stmt, SQLCHAR* catalog, SQLSMALLINT catalogLength,
-                                     SQLCHAR* schema, SQLSMALLINT schemaLength, SQLCHAR* proc,
-                                     SQLSMALLINT procLength, SQLCHAR* column,
-                                     SQLSMALLINT columnLength)
+DRIVER_EXPORT SQLRETURN SQLProcedureColumns(SQLHSTMT stmt, SQLCHAR* catalog,
+                                            SQLSMALLINT catalogLength, SQLCHAR* schema,
+                                            SQLSMALLINT schemaLength, SQLCHAR* proc,
+                                            SQLSMALLINT procLength, SQLCHAR* column,
+                                            SQLSMALLINT columnLength)
 {
     SetResultSuffix(stmt, false);
     FORWARD(SQLProcedureColumns, stmt, catalog, catalogLength, schema, schemaLength, proc,
@@ -480,9 +483,9 @@ DRIVER_EXPORT SQLRETURN SQLProcedureColumns(SQLHSTMT stmt, SQLCHAR* catalog, SQL
 }
 
 DRIVER_EXPORT SQLRETURN SQLBindParameter(SQLHSTMT stmt, SQLUSMALLINT number, SQLSMALLINT ioType,
-                                  SQLSMALLINT cType, SQLSMALLINT sqlType, SQLULEN size,
-                                  SQLSMALLINT digits, SQLPOINTER value, SQLLEN bufferLength,
-                                  SQLLEN* indicator)
+                                         SQLSMALLINT cType, SQLSMALLINT sqlType, SQLULEN size,
+                                         SQLSMALLINT digits, SQLPOINTER value, SQLLEN bufferLength,
+                                         SQLLEN* indicator)
 {
     LogBinding(stmt, number, ioType, cType, sqlType, bufferLength);
     FORWARD(SQLBindParameter, stmt, number, ioType, cType, sqlType, size, digits, value,
@@ -501,9 +504,9 @@ DRIVER_EXPORT SQLRETURN SQLNumResultCols(SQLHSTMT stmt, SQLSMALLINT* count)
 }
 
 DRIVER_EXPORT SQLRETURN SQLDescribeCol(SQLHSTMT stmt, SQLUSMALLINT column, SQLCHAR* name,
-                                SQLSMALLINT bufferLength, SQLSMALLINT* nameLength,
-                                SQLSMALLINT* type, SQLULEN* size, SQLSMALLINT* digits,
-                                SQLSMALLINT* nullable)
+                                       SQLSMALLINT bufferLength, SQLSMALLINT* nameLength,
+                                       SQLSMALLINT* type, SQLULEN* size, SQLSMALLINT* digits,
+                                       SQLSMALLINT* nullable)
 {
     FORWARD(SQLDescribeCol, stmt, column, name, bufferLength, nameLength, type, size, digits,
             nullable);
@@ -520,38 +523,38 @@ DRIVER_EXPORT SQLRETURN SQLFetch(SQLHSTMT stmt)
 }
 
 DRIVER_EXPORT SQLRETURN SQLGetData(SQLHSTMT stmt, SQLUSMALLINT column, SQLSMALLINT type,
-                            SQLPOINTER value, SQLLEN bufferLength, SQLLEN* indicator)
+                                   SQLPOINTER value, SQLLEN bufferLength, SQLLEN* indicator)
 {
     FORWARD(SQLGetData, stmt, column, type, value, bufferLength, indicator);
 }
 
 DRIVER_EXPORT SQLRETURN SQLBindCol(SQLHSTMT stmt, SQLUSMALLINT column, SQLSMALLINT type,
-                            SQLPOINTER value, SQLLEN bufferLength, SQLLEN* indicator)
+                                   SQLPOINTER value, SQLLEN bufferLength, SQLLEN* indicator)
 {
     NoteBinding(stmt, column, type, value, bufferLength, indicator);
     FORWARD(SQLBindCol, stmt, column, type, value, bufferLength, indicator);
 }
 
 DRIVER_EXPORT SQLRETURN SQLSetStmtAttr(SQLHSTMT stmt, SQLINTEGER attr, SQLPOINTER value,
-                                SQLINTEGER length)
+                                       SQLINTEGER length)
 {
     FORWARD(SQLSetStmtAttr, stmt, attr, value, length);
 }
 
 DRIVER_EXPORT SQLRETURN SQLGetStmtAttr(SQLHSTMT stmt, SQLINTEGER attr, SQLPOINTER value,
-                                SQLINTEGER length, SQLINTEGER* outLength)
+                                       SQLINTEGER length, SQLINTEGER* outLength)
 {
     FORWARD(SQLGetStmtAttr, stmt, attr, value, length, outLength);
 }
 
 DRIVER_EXPORT SQLRETURN SQLSetConnectAttr(SQLHDBC hdbc, SQLINTEGER attr, SQLPOINTER value,
-                                   SQLINTEGER length)
+                                          SQLINTEGER length)
 {
     FORWARD(SQLSetConnectAttr, hdbc, attr, value, length);
 }
 
 DRIVER_EXPORT SQLRETURN SQLGetConnectAttr(SQLHDBC hdbc, SQLINTEGER attr, SQLPOINTER value,
-                                   SQLINTEGER length, SQLINTEGER* outLength)
+                                          SQLINTEGER length, SQLINTEGER* outLength)
 {
     FORWARD(SQLGetConnectAttr, hdbc, attr, value, length, outLength);
 }
@@ -589,7 +592,7 @@ DRIVER_EXPORT SQLRETURN SQLRowCount(SQLHSTMT stmt, SQLLEN* count)
 }
 
 DRIVER_EXPORT SQLRETURN SQLExtendedFetch(SQLHSTMT stmt, SQLUSMALLINT orientation, SQLLEN offset,
-                                  SQLULEN* rowCount, SQLUSMALLINT* rowStatus)
+                                         SQLULEN* rowCount, SQLUSMALLINT* rowStatus)
 {
     DelayFetch(stmt);
     static auto fn = Real<decltype(&SQLExtendedFetch)>("SQLExtendedFetch");

@@ -17,4 +17,3 @@ std::string WithoutPassword(const std::string& connectString);
 // Appends ";PWD={password}" to connectString, doubling every "}" of the
 // password as a braced value needs.
 void AppendPassword(std::string& connectString, const std::string& password);
-

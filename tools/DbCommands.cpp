@@ -15,8 +15,8 @@
 #include "ResultSetDiscovery.h"
 #include "SecretLine.h"
 #include "ServerIdentity.h"
-#include "ShowFailures.h"
 #include "SettingsStore.h"
+#include "ShowFailures.h"
 #include "TableJson.h"
 #include "ToolStatus.h"
 #include "UserInteraction.h"
@@ -157,8 +157,7 @@ int RunDatabaseCommand(const GenOptions& options, IUserInteraction& user, ISetti
     if (options.list)
         return ListProcedures(db, upperDbmsName, store, user);
 
-    const std::string& procedure =
-        options.hasProcedure ? options.procedureName : options.describe;
+    const std::string& procedure = options.hasProcedure ? options.procedureName : options.describe;
     ProcedureColumnTable table;
     if (!DescribeInto(table, db, upperDbmsName, procedure, options, store, user))
         return kFailed;

@@ -114,8 +114,8 @@ std::string CheckProjectOptions(const GenOptions& o, const std::vector<std::stri
     if (Given(seen, "--only") && o.only.empty())
         return "--only needs at least one procedure name";
     const std::initializer_list<const char*> generating = {
-        "--table", "--class", "--dir", "--file", "--procedure", "--guid", "--yes", "--no",
-        "--list", "--describe", "--execute"};
+        "--table", "--class", "--dir",  "--file",     "--procedure", "--guid",
+        "--yes",   "--no",    "--list", "--describe", "--execute"};
     if (project) {
         if (const char* other = FirstGiven(seen, generating))
             return std::string(other) + " does not go with --project";
@@ -147,10 +147,10 @@ std::string CheckOptions(const GenOptions& o, const std::vector<std::string>& se
     if (!o.guid.empty()) {
         Guid guid;
         if (!ParseGuid(o.guid, guid))
-            return "--guid: not a GUID of the form 1A2B3C4D-5E6F-7A8B-9C0D-1E2F3A4B5C6D: " +
-                   o.guid;
+            return "--guid: not a GUID of the form 1A2B3C4D-5E6F-7A8B-9C0D-1E2F3A4B5C6D: " + o.guid;
     }
-    if (!o.fileName.empty() && o.fileName.find_first_of(std::string("/\\\0", 3)) != std::string::npos)
+    if (!o.fileName.empty() &&
+        o.fileName.find_first_of(std::string("/\\\0", 3)) != std::string::npos)
         return "--file: a file name without a folder is expected: " + o.fileName;
     if (o.fileName == "." || o.fileName == "..")
         return "--file: not a file name: " + o.fileName;
@@ -224,7 +224,8 @@ std::string CheckSettingsFile(const std::string& path)
         return std::string();
     struct stat st {};
     if (stat(path.c_str(), &st) != 0)
-        return errno == ENOENT ? std::string() : "--settings: " + path + ": " + std::strerror(errno);
+        return errno == ENOENT ? std::string()
+                               : "--settings: " + path + ": " + std::strerror(errno);
     if (S_ISDIR(st.st_mode))
         return "--settings: " + path + " is a folder, not a settings file";
     const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);

@@ -9,35 +9,35 @@ enum class ReplaceAnswer { Ask, Yes, No };
 
 struct GenOptions {
     // Generating from a table description.
-    std::string tableFile;       // --table FILE.json
-    std::string className;       // --class NAME
-    std::string directory;       // --dir FOLDER
-    std::string fileName;        // --file NAME.cpp (empty: follows the class name)
-    bool hasProcedure = false;   // --procedure given
-    std::string procedureName;   // --procedure NAME
-    std::string guid;            // --guid UUID (empty: a new random one)
+    std::string tableFile;                      // --table FILE.json
+    std::string className;                      // --class NAME
+    std::string directory;                      // --dir FOLDER
+    std::string fileName;                       // --file NAME.cpp (empty: follows the class name)
+    bool hasProcedure = false;                  // --procedure given
+    std::string procedureName;                  // --procedure NAME
+    std::string guid;                           // --guid UUID (empty: a new random one)
     ReplaceAnswer replace = ReplaceAnswer::Ask; // --yes / --no
 
     // Database commands.
-    bool hasConnect = false;     // --connect given
-    std::string connectString;   // --connect STRING
-    bool list = false;           // --list
-    std::string describe;        // --describe PROC
-    bool execute = false;        // --execute
-    bool commit = false;         // --commit: the trial execution keeps what it did
-    std::string settingsFile;    // --settings FILE (empty: the user's own settings)
+    bool hasConnect = false;   // --connect given
+    std::string connectString; // --connect STRING
+    bool list = false;         // --list
+    std::string describe;      // --describe PROC
+    bool execute = false;      // --execute
+    bool commit = false;       // --commit: the trial execution keeps what it did
+    std::string settingsFile;  // --settings FILE (empty: the user's own settings)
 
     // Project commands.
-    std::string projectFile;     // --project FILE
+    std::string projectFile;       // --project FILE
     std::vector<std::string> only; // --only PROC...
-    bool check = false;          // --check
-    std::string initProjectFile; // --init-project FILE
-    std::string match;           // --match PATTERN
-    bool hasPassword = false;    // --password given
-    std::string passwordFrom;    // its value: only "-", standard input, is taken
+    bool check = false;            // --check
+    std::string initProjectFile;   // --init-project FILE
+    std::string match;             // --match PATTERN
+    bool hasPassword = false;      // --password given
+    std::string passwordFrom;      // its value: only "-", standard input, is taken
 
-    bool help = false;           // --help
-    bool version = false;        // --version
+    bool help = false;    // --help
+    bool version = false; // --version
 };
 
 struct ParsedOptions {

@@ -10,8 +10,7 @@ std::string DefaultFileName(const std::string& className)
 }
 
 int GenerateFromTable(const GenOptions& options, ProcedureColumnTable& table,
-                      const std::string& listedName, IUserInteraction& user,
-                      ISettingsStore& store)
+                      const std::string& listedName, IUserInteraction& user, ISettingsStore& store)
 {
     // Confirming changes the current directory, as the dialog does; it is
     // given back when done.

@@ -17,5 +17,4 @@ std::string DefaultFileName(const std::string& className);
 
 // 0 when both files were written, 1 otherwise (the reason was shown).
 int GenerateFromTable(const GenOptions& options, ProcedureColumnTable& table,
-                      const std::string& listedName, IUserInteraction& user,
-                      ISettingsStore& store);
+                      const std::string& listedName, IUserInteraction& user, ISettingsStore& store);

@@ -4,8 +4,8 @@
 
 #include <cstring>
 
-const char* const kRowFieldKeys[kRowFieldCount] = {"name",    "kind",   "sqlType", "cppType",
-                                                   "length",  "nullable", "scale"};
+const char* const kRowFieldKeys[kRowFieldCount] = {"name",   "kind",     "sqlType", "cppType",
+                                                   "length", "nullable", "scale"};
 const char* const kCountFieldKeys[kCountFieldCount] = {"fields", "params", "input",
                                                        "inout",  "output", "returnValue"};
 
@@ -37,7 +37,8 @@ public:
         DocumentValue v;
         v.isInteger = true;
         v.isNegative = value < 0;
-        v.magnitude = v.isNegative ? 0u - static_cast<uint64_t>(value) : static_cast<uint64_t>(value);
+        v.magnitude =
+            v.isNegative ? 0u - static_cast<uint64_t>(value) : static_cast<uint64_t>(value);
         v.text = std::to_string(value);
         return Scalar("number", &v);
     }
@@ -72,7 +73,8 @@ public:
     bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& e) override
     {
         // 406 is a number that overflows a double; the rest is bad JSON.
-        error = (e.id == 406 ? "a number out of range: " : "malformed JSON: ") + std::string(e.what());
+        error =
+            (e.id == 406 ? "a number out of range: " : "malformed JSON: ") + std::string(e.what());
         return false;
     }
 

@@ -152,8 +152,8 @@ void Fill(const TableDocument& document, ProcedureColumnTable& table)
 // ends). Empty on success, else the problem.
 std::string ReadLimited(int fd, std::string& text)
 {
-    const std::string tooLarge = "larger than the limit of " +
-                                 std::to_string(kMaxTableBytes >> 20) + " MB for a table file";
+    const std::string tooLarge =
+        "larger than the limit of " + std::to_string(kMaxTableBytes >> 20) + " MB for a table file";
     struct stat st {};
     if (fstat(fd, &st) == 0) {
         if (S_ISDIR(st.st_mode))
@@ -183,8 +183,7 @@ std::string ReadLimited(int fd, std::string& text)
 
 } // namespace
 
-bool ReadTableJsonText(const std::string& jsonText, ProcedureColumnTable& table,
-                       std::string& error)
+bool ReadTableJsonText(const std::string& jsonText, ProcedureColumnTable& table, std::string& error)
 {
     try {
         // The parser would take a NUL for the end of the text and accept
@@ -242,11 +241,9 @@ std::string WriteTableJson(const ProcedureColumnTable& table)
     Json document = Json::object();
     document["procedure"] = table.ProcedureName();
     document["rows"] = std::move(rows);
-    document["counts"] = {{"fields", table.FieldCount()},
-                          {"params", table.ParamCount()},
-                          {"input", table.InputParamCount()},
-                          {"inout", table.InOutParamCount()},
-                          {"output", table.OutputParamCount()},
-                          {"returnValue", table.ReturnValueCount()}};
+    document["counts"] = {
+        {"fields", table.FieldCount()},       {"params", table.ParamCount()},
+        {"input", table.InputParamCount()},   {"inout", table.InOutParamCount()},
+        {"output", table.OutputParamCount()}, {"returnValue", table.ReturnValueCount()}};
     return document.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
 }

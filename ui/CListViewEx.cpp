@@ -95,8 +95,8 @@ int CListViewEx::RowHeightFor(const QFontMetrics& metrics)
     // The text's full height with a blank line and the focus rectangle's
     // line above and below it, so neither an underscore nor a descender
     // falls on the rectangle. An underline may reach below the descent.
-    const int text = std::max(metrics.height(), metrics.ascent() + metrics.underlinePos() +
-                                                    metrics.lineWidth() + 1);
+    const int text = std::max(metrics.height(),
+                              metrics.ascent() + metrics.underlinePos() + metrics.lineWidth() + 1);
     return text + 2 * (kFocusLineWidth + kTextGap);
 }
 

@@ -151,8 +151,8 @@ void CMainFrame::CreateActions()
     statusBar->setChecked(true);
     AddCommand(ID_REFRESH, "&Refresh", "Refresh procedures list view\nRefresh",
                &CMainFrame::OnRefresh);
-    AddCommand(ID_VIEW_CANCEL, "&Cancel\tEsc",
-               "Stop the work on the connection\nCancel (Esc)", &CMainFrame::OnCancelWork);
+    AddCommand(ID_VIEW_CANCEL, "&Cancel\tEsc", "Stop the work on the connection\nCancel (Esc)",
+               &CMainFrame::OnCancelWork);
     AddCommand(ID_OPTIONS, "&Options...", "Set recordset options\nOptions", &CMainFrame::OnOptions);
     AddCommand(ID_APP_ABOUT, "&About Quorvane...",
                "Display program information, version number and copyright\nAbout",

@@ -11,8 +11,8 @@
 
 #include <QHeaderView>
 
-CVexoResultSetView::CVexoResultSetView(const FrameServices& services,
-                                       const FrameSession& session, QWidget* parent)
+CVexoResultSetView::CVexoResultSetView(const FrameServices& services, const FrameSession& session,
+                                       QWidget* parent)
     : CListViewEx(parent), m_services(services), m_session(session)
 {
     setObjectName(QStringLiteral("resultSetView"));

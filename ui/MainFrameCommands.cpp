@@ -17,13 +17,12 @@
 #include "Printing.h"
 #include "QtUserInteraction.h"
 #include "ServerIdentity.h"
-#include "ShowFailures.h"
 #include "Settings.h"
+#include "ShowFailures.h"
 #include "WaitCursor.h"
 #include "Wipe.h"
 
 #include <QApplication>
-
 
 namespace {
 // Clears a flag however the scope is left.

@@ -32,10 +32,8 @@ bool IsInputEvent(QEvent::Type type)
     case QEvent::MouseButtonDblClick:
     case QEvent::KeyPress:
     case QEvent::KeyRelease:
-    case QEvent::ContextMenu:
-        return true;
-    default:
-        return false;
+    case QEvent::ContextMenu: return true;
+    default: return false;
     }
 }
 } // namespace
@@ -94,5 +92,6 @@ bool CMainFrame::FilterInputWhileWorking(QObject* watched, QEvent* event)
     }
     // A click or key on the procedure list would select another procedure,
     // whose description is more work on the connection.
-    return m_pProcedureList && (widget == m_pProcedureList || m_pProcedureList->isAncestorOf(widget));
+    return m_pProcedureList &&
+           (widget == m_pProcedureList || m_pProcedureList->isAncestorOf(widget));
 }

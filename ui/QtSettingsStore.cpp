@@ -18,8 +18,7 @@ QtSettingsStore::QtSettingsStore()
 }
 
 QtSettingsStore::QtSettingsStore(const std::string& iniFile)
-    : m_settings(std::make_unique<QSettings>(QString::fromStdString(iniFile),
-                                             QSettings::IniFormat))
+    : m_settings(std::make_unique<QSettings>(QString::fromStdString(iniFile), QSettings::IniFormat))
 {
 }
 

@@ -144,27 +144,13 @@ QPixmap Draw(ToolbarImage image)
     QPainter p(&pixmap);
     p.setRenderHint(QPainter::Antialiasing);
     switch (image) {
-    case ToolbarImage::Connect:
-        DrawConnect(p, true);
-        break;
-    case ToolbarImage::Disconnect:
-        DrawConnect(p, false);
-        break;
-    case ToolbarImage::ExecuteProcedure:
-        DrawExecute(p);
-        break;
-    case ToolbarImage::GenerateClass:
-        DrawGenerateClass(p);
-        break;
-    case ToolbarImage::Print:
-        DrawPrint(p);
-        break;
-    case ToolbarImage::Refresh:
-        DrawRefresh(p);
-        break;
-    case ToolbarImage::About:
-        DrawAbout(p);
-        break;
+    case ToolbarImage::Connect: DrawConnect(p, true); break;
+    case ToolbarImage::Disconnect: DrawConnect(p, false); break;
+    case ToolbarImage::ExecuteProcedure: DrawExecute(p); break;
+    case ToolbarImage::GenerateClass: DrawGenerateClass(p); break;
+    case ToolbarImage::Print: DrawPrint(p); break;
+    case ToolbarImage::Refresh: DrawRefresh(p); break;
+    case ToolbarImage::About: DrawAbout(p); break;
     }
     return pixmap;
 }

@@ -77,7 +77,7 @@ std::optional<WindowPlacement> ParseWindowPlacement(const std::string& text)
                                       &c[0], &c[1], &c[2], &c[3], &c[4], &c[5], &c[6], &c[7]);
     if (converted < 10)
         return std::nullopt;
-    int* const coordinates[8] = {&p.minX, &p.minY, &p.maxX, &p.maxY,
+    int* const coordinates[8] = {&p.minX, &p.minY, &p.maxX,  &p.maxY,
                                  &p.left, &p.top,  &p.right, &p.bottom};
     for (int i = 0; i < 8; ++i)
         *coordinates[i] = ClampScreenCoordinate(c[i]);

@@ -163,18 +163,16 @@ bool TimeTrialExecution(const char* dsn, const char* procedure, int runs,
     if (!OpenSource(db, dsn))
         return false;
     ProcedureColumnTable table;
-    if (!RunShowingFailures(user, [&] {
-            return FillFromCatalog(db, table, procedure, true, settings);
-        }))
+    if (!RunShowingFailures(user,
+                            [&] { return FillFromCatalog(db, table, procedure, true, settings); }))
         return false;
     const YesNoQuestion yes = [&](const std::string& text) { return user.AskYesNo(text); };
     constexpr int kBatch = 200;
     auto batch = [&](TrialRun run) {
         return [&, run] {
             for (int i = 0; i < kBatch; ++i)
-                RunShowingFailures(user, [&] {
-                    return ExecuteProcedure(db, table, settings, yes, run);
-                });
+                RunShowingFailures(user,
+                                   [&] { return ExecuteProcedure(db, table, settings, yes, run); });
             return static_cast<size_t>(table.FieldCount());
         };
     };
@@ -226,18 +224,18 @@ int main(int argc, char** argv)
     auto procedures = [](SQLHSTMT h) {
         return SQLProcedures(h, nullptr, 0, nullptr, 0, nullptr, 0);
     };
-    std::vector<Timing> listing = Compare(
-        runs, {[&] {
-                   ProcedureListing listed;
-                   RunShowingFailures(user, [&] {
-                       listed = FillProcedureList(db, kind, settings);
-                       return listed.ok;
-                   });
-                   return listed.names.size();
-               },
-               [&] { return BareLoop(db.m_hdbc, 3, procedures); },
-               // The recordset's five columns bound: the driver's share of the difference.
-               [&] { return BareLoop(db.m_hdbc, 3, procedures, 4); }});
+    std::vector<Timing> listing =
+        Compare(runs, {[&] {
+                           ProcedureListing listed;
+                           RunShowingFailures(user, [&] {
+                               listed = FillProcedureList(db, kind, settings);
+                               return listed.ok;
+                           });
+                           return listed.names.size();
+                       },
+                       [&] { return BareLoop(db.m_hdbc, 3, procedures); },
+                       // The recordset's five columns bound: the driver's share of the difference.
+                       [&] { return BareLoop(db.m_hdbc, 3, procedures, 4); }});
     Report("procedure listing", listing[0], listing[1]);
     Report("  against 5 columns bound", listing[0], listing[2]);
 
@@ -247,20 +245,21 @@ int main(int argc, char** argv)
                                    reinterpret_cast<SQLCHAR*>(const_cast<char*>("bench\\_wide")),
                                    SQL_NTS, nullptr, 0);
     };
-    std::vector<Timing> catalog = Compare(
-        runs, {[&] {
-                   RunShowingFailures(user, [&] {
-                       return FillFromCatalog(db, table, "bench_wide", true, settings);
-                   });
-                   return static_cast<size_t>(table.RowCount());
-               },
-               [&] { return BareLoop(db.m_hdbc, 4, columns); }});
+    std::vector<Timing> catalog =
+        Compare(runs, {[&] {
+                           RunShowingFailures(user, [&] {
+                               return FillFromCatalog(db, table, "bench_wide", true, settings);
+                           });
+                           return static_cast<size_t>(table.RowCount());
+                       },
+                       [&] { return BareLoop(db.m_hdbc, 4, columns); }});
     Report("column catalog (500 params)", catalog[0], catalog[1]);
 
     // Generating the class of the procedure just described: its text alone,
     // and both files written as the dialog writes them (into a new folder,
     // replacing the last round's files).
-    std::string folder = (std::filesystem::temp_directory_path() / "quorvane-db-bench-XXXXXX").string();
+    std::string folder =
+        (std::filesystem::temp_directory_path() / "quorvane-db-bench-XXXXXX").string();
     if (mkdtemp(&folder[0]) == nullptr)
         return 1;
     GenerationRequest request;
@@ -269,19 +268,19 @@ int main(int argc, char** argv)
     request.FileName = "BenchWide.cpp";
     request.ProjectDirectory = folder;
     WriterContext context{table, "bench_wide", user, ""};
-    std::vector<Timing> generating = Compare(
-        runs, {[&] {
-                   StringSink implementation;
-                   StringSink header;
-                   WriteImplementationText(request, table, "bench_wide", implementation);
-                   WriteHeaderText(request, table, GuidSuffixFor(""), header);
-                   return implementation.Stored().size() + header.Stored().size();
-               },
-               [&] {
-                   const bool written = WriteImplementationFile(request, context).written &&
-                                        WriteHeaderFile(request, context).written;
-                   return written ? size_t{2} : size_t{0};
-               }});
+    std::vector<Timing> generating =
+        Compare(runs, {[&] {
+                           StringSink implementation;
+                           StringSink header;
+                           WriteImplementationText(request, table, "bench_wide", implementation);
+                           WriteHeaderText(request, table, GuidSuffixFor(""), header);
+                           return implementation.Stored().size() + header.Stored().size();
+                       },
+                       [&] {
+                           const bool written = WriteImplementationFile(request, context).written &&
+                                                WriteHeaderFile(request, context).written;
+                           return written ? size_t{2} : size_t{0};
+                       }});
     std::filesystem::remove_all(folder);
     const double describe = catalog[0].ms;
     std::printf("describe bench_wide %9.2f ms (%d rows)\n", describe, table.RowCount());

@@ -65,8 +65,8 @@ void Fill(ProcedureColumnTable& table, int rows)
     for (int row = 1; row < rows; ++row) {
         const RowKind& kind = kinds[static_cast<size_t>(row) % std::size(kinds)];
         const std::string kindText = table.GetColumnKindText(kind.code);
-        const std::string name = (kind.code == kResultCol ? "column " : "@param_") +
-                                 std::to_string(row);
+        const std::string name =
+            (kind.code == kResultCol ? "column " : "@param_") + std::to_string(row);
         table.AddRowFromText(name + "\t" + kindText + "\t" + kind.sqlType + "\t" + kind.cppType +
                                  "\t19\tYes\t",
                              row);
@@ -95,8 +95,7 @@ struct Figures {
 };
 
 // The best of a few runs, each preceded by the untimed preparation.
-template <typename Prepare, typename Work>
-double Best(int runs, Prepare prepare, Work work)
+template <typename Prepare, typename Work> double Best(int runs, Prepare prepare, Work work)
 {
     double best = 1e30;
     for (int i = 0; i < runs; ++i) {
@@ -135,7 +134,8 @@ Figures Measure(const std::string& folder, int rows)
     };
     Figures f{rows, 0, 0, 0, 0, 0};
     f.generate = Best(runs, removeFiles, generate);
-    f.replace = Best(runs, [] {}, generate);
+    f.replace = Best(
+        runs, [] {}, generate);
     if (!ok)
         std::exit(1);
     f.bytes = FileSize(cpp) + FileSize(header);

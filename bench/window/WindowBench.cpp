@@ -137,7 +137,8 @@ void EscTimes()
         w.ConnectTo("QuorvaneBenchLarge");
         FailOnMessages(w, "connect");
         for (int run = 0; run < 5; ++run)
-            listing.push_back(EscToEnd(*w.frame, kListingProgressText, [&] { w.frame->OnRefresh(); }));
+            listing.push_back(
+                EscToEnd(*w.frame, kListingProgressText, [&] { w.frame->OnRefresh(); }));
         if (!w.user.messages.empty())
             FailOnMessages(w, "cancelled listing");
     }

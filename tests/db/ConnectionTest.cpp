@@ -78,7 +78,7 @@ TEST(Connection, DatabaseNameInfoAndClose)
     EXPECT_FALSE(db.IsOpen());
     EXPECT_EQ(db.m_hdbc, nullptr);
     EXPECT_EQ(db.GetDatabaseName(), "");
-    db.Close(); // closing twice is harmless
+    db.Close();                   // closing twice is harmless
     Connect(db, "QuorvaneEmpty"); // and the object can connect again
     EXPECT_EQ(db.GetDatabaseName(), "quorvane_empty");
 }

@@ -73,8 +73,7 @@ inline bool ExecuteProcedure(CDatabase& db, ProcedureColumnTable& table,
 {
     return RunShowingFailures(user, [&] {
         return ExecuteProcedure(
-            db, table, settings, [&](const std::string& text) { return user.AskYesNo(text); },
-            run);
+            db, table, settings, [&](const std::string& text) { return user.AskYesNo(text); }, run);
     });
 }
 

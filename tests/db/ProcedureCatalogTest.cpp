@@ -1,7 +1,7 @@
 // The procedure listings of both server kinds against the test bed.
 
-#include "DbTestSupport.h"
 #include "ProcedureCatalog.h"
+#include "DbTestSupport.h"
 #include "ServerIdentity.h"
 #include "Settings.h"
 
@@ -37,10 +37,9 @@ TEST(ProcedureCatalog, SqlServerKindListsEveryRoutineCutAtTheSemicolon)
         EXPECT_TRUE(user.messages.empty());
         // MariaDB lists functions too; "sp_versioned;1" is listed as its stem.
         EXPECT_EQ(Sorted(listing.names),
-                  (std::vector<std::string>{"fn_add", "sp with space", "sp1noparams",
-                                            "sp_dates", "sp_fails", "sp_no_result",
-                                            "sp_noparams", "sp_numbers", "sp_orders",
-                                            "sp_out_dates", "sp_versioned"}))
+                  (std::vector<std::string>{"fn_add", "sp with space", "sp1noparams", "sp_dates",
+                                            "sp_fails", "sp_no_result", "sp_noparams", "sp_numbers",
+                                            "sp_orders", "sp_out_dates", "sp_versioned"}))
             << "ShowSP " << showSP;
     }
 }
@@ -48,10 +47,18 @@ TEST(ProcedureCatalog, SqlServerKindListsEveryRoutineCutAtTheSemicolon)
 TEST(ProcedureCatalog, OnlyAFinalGroupNumberIsCutFromACatalogName)
 {
     const std::pair<const char*, const char*> cases[] = {
-        {"sp_x;1", "sp_x"},       {"sp_x;12", "sp_x"},   {"a;b;1", "a;b"},
-        {"a;b", "a;b"},           {"sp_x", "sp_x"},      {"sp_x;", "sp_x;"},
-        {"sp_x;1a", "sp_x;1a"},   {";1", ""},            {"a;1;b", "a;1;b"},
-        {"odd;;2", "odd;"},       {"", ""},              {"sp x;-1", "sp x;-1"},
+        {"sp_x;1", "sp_x"},
+        {"sp_x;12", "sp_x"},
+        {"a;b;1", "a;b"},
+        {"a;b", "a;b"},
+        {"sp_x", "sp_x"},
+        {"sp_x;", "sp_x;"},
+        {"sp_x;1a", "sp_x;1a"},
+        {";1", ""},
+        {"a;1;b", "a;1;b"},
+        {"odd;;2", "odd;"},
+        {"", ""},
+        {"sp x;-1", "sp x;-1"},
     };
     for (const auto& [reported, listed] : cases)
         EXPECT_EQ(WithoutGroupNumber(reported), listed) << reported;
@@ -106,13 +113,13 @@ TEST(ProcedureCatalog, QueryFailureShowsTheDriverMessage)
     Connect(db, "QuorvaneSqlServer");
     RecordingUser user;
     std::vector<std::string> names;
-    EXPECT_FALSE(ListAnywhereProcedures(db, "SELECT name FROM sysobjects WHERE type = 'p'",
-                                        names, user));
+    EXPECT_FALSE(
+        ListAnywhereProcedures(db, "SELECT name FROM sysobjects WHERE type = 'p'", names, user));
     ASSERT_EQ(user.messages.size(), 1u);
     EXPECT_EQ(user.messages[0].icon, MessageIcon::Exclamation);
-    EXPECT_NE(user.messages[0].text.find("sysobjects"), std::string::npos)
+    EXPECT_NE(user.messages[0].text.find("sysobjects"), std::string::npos) << user.messages[0].text;
+    EXPECT_NE(user.messages[0].text.find("SQLSTATE S0002"), std::string::npos)
         << user.messages[0].text;
-    EXPECT_NE(user.messages[0].text.find("SQLSTATE S0002"), std::string::npos) << user.messages[0].text;
     EXPECT_TRUE(db.IsOpen());
 }
 

@@ -1,8 +1,8 @@
 // The procedure-column catalog fill against the test bed.
 
+#include "ProcedureColumnCatalog.h"
 #include "CStoredProcedureColumns.h"
 #include "DbTestSupport.h"
-#include "ProcedureColumnCatalog.h"
 #include "Settings.h"
 
 #include <gtest/gtest.h>

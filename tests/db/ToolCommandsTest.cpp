@@ -66,7 +66,8 @@ protected:
         for (const std::string& a : args)
             command += " " + Quote(a);
         command += " --settings " + Quote(settingsFile);
-        command += " >" + Quote(dir + "/out") + " 2>" + Quote(dir + "/err") + " <" + Quote(dir + "/in");
+        command +=
+            " >" + Quote(dir + "/out") + " 2>" + Quote(dir + "/err") + " <" + Quote(dir + "/in");
         int raw = std::system(command.c_str());
         return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, ReadFile(dir + "/out"),
                 ReadFile(dir + "/err")};
@@ -192,7 +193,7 @@ TEST_F(ToolCommands, GeneratingFromTheSourceEqualsGeneratingFromItsDescription)
     const std::string guid = "1A2B3C4D-5E6F-7A8B-9C0D-1E2F3A4B5C6D";
     std::system(("mkdir -p " + Quote(dir + "/direct") + " " + Quote(dir + "/saved")).c_str());
     ToolRun r = Tool({"--connect", "DSN=QuorvaneSqlServer", "--procedure", "sp_orders", "--execute",
-                  "--class", "COrders", "--dir", dir + "/direct", "--guid", guid, "--yes"});
+                      "--class", "COrders", "--dir", dir + "/direct", "--guid", guid, "--yes"});
     ASSERT_EQ(r.status, 0) << r.err;
 
     r = Tool({"--connect", "DSN=QuorvaneSqlServer", "--describe", "sp_orders", "--execute"});

@@ -10,8 +10,8 @@
 
 #include <cerrno>
 #include <csignal>
-#include <functional>
 #include <fcntl.h>
+#include <functional>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -43,9 +43,9 @@ TEST(OutputPath, JoinRule)
 TEST(FileErrors, CauseCodesAndTexts)
 {
     const std::pair<int, int> causes[] = {
-        {ENOENT, 2},       {ENOTDIR, 3}, {ENAMETOOLONG, 3}, {EINVAL, 3}, {EMFILE, 4},
-        {ENFILE, 4},       {EACCES, 5},  {EPERM, 5},        {EISDIR, 5}, {EROFS, 5},
-        {ENOSPC, 13},      {EDQUOT, 13}, {EIO, 1},          {EFBIG, 1},  {0, 1},
+        {ENOENT, 2},  {ENOTDIR, 3}, {ENAMETOOLONG, 3}, {EINVAL, 3}, {EMFILE, 4},
+        {ENFILE, 4},  {EACCES, 5},  {EPERM, 5},        {EISDIR, 5}, {EROFS, 5},
+        {ENOSPC, 13}, {EDQUOT, 13}, {EIO, 1},          {EFBIG, 1},  {0, 1},
     };
     for (const auto& [errorNumber, cause] : causes)
         EXPECT_EQ(FileErrorCauseOf(errorNumber), cause) << errorNumber;
@@ -252,8 +252,8 @@ TEST_F(FileRules, AMissingFolderOrAFileAsFolderFailsToOpen)
         const WriteResult result = Write(user, folder);
         EXPECT_FALSE(result.written);
         EXPECT_TRUE(result.focusProjectDir);
-        EXPECT_EQ(user.messages, std::vector<std::string>{"File Path Name: <" + folder +
-                                                          "/Orders.cpp> " + cause});
+        EXPECT_EQ(user.messages,
+                  std::vector<std::string>{"File Path Name: <" + folder + "/Orders.cpp> " + cause});
     }
     EXPECT_EQ(dir.Names(), std::vector<std::string>{"plain"});
 }

@@ -39,9 +39,12 @@ TEST(GenerateClassNames, AfterTheClassNameChanged)
         const char* fileName;
     };
     const Case cases[] = {
-        {"COrders", "COrders", "Orders.cpp"}, {"Orders", "Orders", "Orders.cpp"},
-        {"customers", "customers", "ustomers.cpp"}, {"Cx", "Cx", "x.cpp"},
-        {"", "", ""}, {"   ", "", ""},
+        {"COrders", "COrders", "Orders.cpp"},
+        {"Orders", "Orders", "Orders.cpp"},
+        {"customers", "customers", "ustomers.cpp"},
+        {"Cx", "Cx", "x.cpp"},
+        {"", "", ""},
+        {"   ", "", ""},
         {"  CustList \t", "CustList", "ustList.cpp"},
         {"C Orders", "C Orders", "Orders.cpp"}, // white space after the "C" goes too
         {"c", "c", ".cpp"},

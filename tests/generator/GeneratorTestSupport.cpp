@@ -169,9 +169,8 @@ void ExpectMatchesGolden(const std::string& actual, const std::string& goldenNam
     size_t at = 0;
     while (at < expected.size() && at < actual.size() && expected[at] == actual[at])
         ++at;
-    ADD_FAILURE() << goldenName << " differs from the generated text at byte " << at
-                  << " (golden " << expected.size() << " bytes, generated " << actual.size()
-                  << " bytes).\n"
+    ADD_FAILURE() << goldenName << " differs from the generated text at byte " << at << " (golden "
+                  << expected.size() << " bytes, generated " << actual.size() << " bytes).\n"
                   << RunDiff(path, actual)
                   << "If the change is intended, regenerate the golden files with\n"
                      "  QUORVANE_REGENERATE_GOLDEN=1 ctest -R generator_tests\n"

@@ -28,23 +28,24 @@ void FillNoRows(ProcedureColumnTable&) {}
 // unknown kind.
 void FillParametersOnly(ProcedureColumnTable& table)
 {
-    AddRows(table, {
-                       {"@RETURN_VALUE", "Return_Value", "CByteArray", "SQL_VARBINARY", "4"},
-                       {"@amount", "Param_Input", "CString", "SQL_NUMERIC", "19", 4},
-                       {"@rate", "Param_Input_Output", "CString", "SQL_DECIMAL", "10", 2},
-                       {"@code", "Param_Input", "CString", "SQL_CHAR", "8"},
-                       {"@when", "Param_Output", "TIMESTAMP_STRUCT", "SQL_TIMESTAMP", "16"},
-                       {"@stamp", "Param_Input_Output", "CTime", "SQL_DATE", "10"},
-                       {"@flag", "Param_Input", "BOOL", "SQL_BIT", "1"},
-                       {"@level", "Param_Input", "BYTE", "SQL_TINYINT", "1"},
-                       {"@ratio", "Param_Output", "float", "SQL_REAL", "4"},
-                       {"@weight", "Param_Input", "double", "SQL_FLOAT", "8"},
-                       {"@count", "Param_Output", "int", "SQL_SMALLINT", "2"},
-                       {"@picture", "Param_Input", "CLongBinary", "SQL_LONGVARBINARY", "2147483647"},
-                       {"@money", "Param_Input", "CMoney", "SQL_NUMERIC", "19", 4},
-                       {"", "Param_Output", "long", "SQL_INTEGER", "4"},
-                       {"@ghost", "<Param_Type_Unknown>", "long", "SQL_INTEGER", "4"},
-                   });
+    AddRows(table,
+            {
+                {"@RETURN_VALUE", "Return_Value", "CByteArray", "SQL_VARBINARY", "4"},
+                {"@amount", "Param_Input", "CString", "SQL_NUMERIC", "19", 4},
+                {"@rate", "Param_Input_Output", "CString", "SQL_DECIMAL", "10", 2},
+                {"@code", "Param_Input", "CString", "SQL_CHAR", "8"},
+                {"@when", "Param_Output", "TIMESTAMP_STRUCT", "SQL_TIMESTAMP", "16"},
+                {"@stamp", "Param_Input_Output", "CTime", "SQL_DATE", "10"},
+                {"@flag", "Param_Input", "BOOL", "SQL_BIT", "1"},
+                {"@level", "Param_Input", "BYTE", "SQL_TINYINT", "1"},
+                {"@ratio", "Param_Output", "float", "SQL_REAL", "4"},
+                {"@weight", "Param_Input", "double", "SQL_FLOAT", "8"},
+                {"@count", "Param_Output", "int", "SQL_SMALLINT", "2"},
+                {"@picture", "Param_Input", "CLongBinary", "SQL_LONGVARBINARY", "2147483647"},
+                {"@money", "Param_Input", "CMoney", "SQL_NUMERIC", "19", 4},
+                {"", "Param_Output", "long", "SQL_INTEGER", "4"},
+                {"@ghost", "<Param_Type_Unknown>", "long", "SQL_INTEGER", "4"},
+            });
 }
 
 // Result columns only: no m_nParams, no m_nDefaultType, no Move; a numeric

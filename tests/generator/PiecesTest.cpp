@@ -27,10 +27,10 @@ TEST(MemberStem, Cases)
         {"Price$", "PriceX"},
         {"", ""},
         {"@", ""},
-        {"\t@id\r\n", "id"},       // white space trimmed after the "@" went
-        {"a\tb", "aXb"},           // inner white space other than spaces
-        {"caf\xC3\xA9", "cafXX"},  // every byte from 0x80 up
-        {" lead", "_lead"},        // a space becomes "_" before trimming
+        {"\t@id\r\n", "id"},      // white space trimmed after the "@" went
+        {"a\tb", "aXb"},          // inner white space other than spaces
+        {"caf\xC3\xA9", "cafXX"}, // every byte from 0x80 up
+        {" lead", "_lead"},       // a space becomes "_" before trimming
     };
     for (const auto& [name, stem] : cases)
         EXPECT_EQ(MakeMemberStem(name), stem) << name;
@@ -56,8 +56,9 @@ TEST(GuidSuffix, ParsesFormatsAndFailsToThePlainGuard)
     ASSERT_TRUE(ParseGuid("{1a2b3c4d-5e6f-7a8b-9c0d-1e2f3a4b5c6d}", guid));
     EXPECT_EQ(MakeGuidSuffix(guid), "__1A2B3C4D_5E6F_7A8B_9C0D_1E2F3A4B5C6D__INCLUDED_");
     EXPECT_EQ(MakeGuidSuffix(Guid()), "");
-    for (const char* bad : {"", "1A2B3C4D5E6F7A8B9C0D1E2F3A4B5C6D", "1A2B3C4D-5E6F-7A8B-9C0D-1E2F3A4B5C6",
-                            "1A2B3C4D-5E6F-7A8B-9C0D-1E2F3A4B5C6G", "1A2B3C4D+5E6F-7A8B-9C0D-1E2F3A4B5C6D"})
+    for (const char* bad :
+         {"", "1A2B3C4D5E6F7A8B9C0D1E2F3A4B5C6D", "1A2B3C4D-5E6F-7A8B-9C0D-1E2F3A4B5C6",
+          "1A2B3C4D-5E6F-7A8B-9C0D-1E2F3A4B5C6G", "1A2B3C4D+5E6F-7A8B-9C0D-1E2F3A4B5C6D"})
         EXPECT_FALSE(ParseGuid(bad, guid)) << bad;
 
     // A text that is no GUID gives the plain guard rather than a random one.
@@ -92,7 +93,7 @@ TEST(DefaultSql, CallText)
         {3, 1, "Orders_Get", "{? = CALL Orders_Get (?,?)}"},
         {1, 1, "Orders_Get", "{? = CALL Orders_Get}"},
         {1, 0, "Order Detail", "{CALL [Order Detail] (?)}"},
-        {0, 1, "Odd", "{? = CALL Odd}"},       // more return values than parameters
+        {0, 1, "Odd", "{? = CALL Odd}"}, // more return values than parameters
         {-3, 0, "Neg", "{CALL Neg}"},
         {1, 0, "dbo.Orders", "{CALL dbo.Orders (?)}"},
     };
@@ -118,10 +119,14 @@ TEST(MemberNames, RepeatsGetTheSmallestFreeNumber)
     };
     const Case cases[] = {
         {{{"@id", "Param_Input", "long"}, {"id", "Param_Input", "long"}}, {"id", "id2"}},
-        {{{"a b", "Result_Col", "long"}, {"a.b", "Result_Col", "long"}, {"a_b", "Result_Col", "long"}},
+        {{{"a b", "Result_Col", "long"},
+          {"a.b", "Result_Col", "long"},
+          {"a_b", "Result_Col", "long"}},
          {"a_b", "a_b2", "a_b3"}},
         // The number a repeat gets may itself be taken already.
-        {{{"x", "Result_Col", "int"}, {"x2", "Result_Col", "int"}, {"x", "Result_Col", "int"},
+        {{{"x", "Result_Col", "int"},
+          {"x2", "Result_Col", "int"},
+          {"x", "Result_Col", "int"},
           {"x", "Result_Col", "int"}},
          {"x", "x2", "x3", "x4"}},
         {{{"x", "Result_Col", "int"}, {"x", "Result_Col", "int"}, {"x2", "Result_Col", "int"}},
@@ -181,9 +186,7 @@ TEST(DefaultSql, CountsAtTheLimitsOfTheirType)
     };
     const Case cases[] = {
         {INT32_MAX, INT32_MIN, false}, // 4,294,967,295 markers
-        {INT32_MAX, 0, false},
-        {1000001, 0, false},
-        {1000000, 0, true},
+        {INT32_MAX, 0, false},         {1000001, 0, false}, {1000000, 0, true},
         {INT32_MIN, INT32_MAX, true}, // no markers at all
         {INT32_MIN, 0, true},
     };
@@ -220,14 +223,19 @@ TEST(Constructor, InitialiserEndings)
         const char* ending; // null: no initialiser
     };
     const Case cases[] = {
-        {"long", "Return_Value", " = -1;"},   {"int", "Return_Value", " = -1;"},
-        {"long", "Param_Input", "Param = 0;"}, {"long", "Result_Col", " = 0;"},
+        {"long", "Return_Value", " = -1;"},
+        {"int", "Return_Value", " = -1;"},
+        {"long", "Param_Input", "Param = 0;"},
+        {"long", "Result_Col", " = 0;"},
         {"CString", "Param_Output", "Param = _T(\"\");"},
         {"float", "Param_Input_Output", "Param = 0.0f;"},
-        {"BOOL", "Return_Value", " = FALSE;"}, {"BYTE", "Return_Value", " = 0;"},
-        {"double", "Result_Col", " = 0.0;"},   {"CTime", "Result_Col", nullptr},
+        {"BOOL", "Return_Value", " = FALSE;"},
+        {"BYTE", "Return_Value", " = 0;"},
+        {"double", "Result_Col", " = 0.0;"},
+        {"CTime", "Result_Col", nullptr},
         {"TIMESTAMP_STRUCT", "Param_Input", nullptr},
-        {"CByteArray", "Result_Col", nullptr}, {"long", "<Param_Type_Unknown>", nullptr},
+        {"CByteArray", "Result_Col", nullptr},
+        {"long", "<Param_Type_Unknown>", nullptr},
         {"Long", "Result_Col", nullptr},
     };
     for (const Case& c : cases) {
@@ -307,8 +315,7 @@ TEST(FieldExchange, BindingLines)
     for (const Case& c : cases) {
         ProcedureColumnTable table;
         AddRows(table, {c.row});
-        EXPECT_EQ(BindingLine(table, 0), *c.line ? std::string("\n\t") + c.line : "")
-            << c.row.name;
+        EXPECT_EQ(BindingLine(table, 0), *c.line ? std::string("\n\t") + c.line : "") << c.row.name;
     }
 }
 
@@ -371,9 +378,11 @@ TEST(Header, DeclarationsAndBlocks)
     ProcedureColumnTable none;
     const std::string empty = Header(none);
     EXPECT_EQ(empty.find("#ifndef\t_NOOP_H_\r\n#define\t_NOOP_H_\r\n"), 0u);
-    EXPECT_NE(empty.find("\tDECLARE_DYNAMIC(CNoop)\r\n\r\n\tBOOL ExecDirect();"), std::string::npos);
-    EXPECT_NE(empty.find("\r\n\tvirtual void Move(long lRows, WORD wFetchType = SQL_FETCH_RELATIVE);"),
+    EXPECT_NE(empty.find("\tDECLARE_DYNAMIC(CNoop)\r\n\r\n\tBOOL ExecDirect();"),
               std::string::npos);
+    EXPECT_NE(
+        empty.find("\r\n\tvirtual void Move(long lRows, WORD wFetchType = SQL_FETCH_RELATIVE);"),
+        std::string::npos);
     const std::string end = "\r\n\r\n#endif // _NOOP_H_";
     EXPECT_EQ(empty.substr(empty.size() - end.size()), end);
 

@@ -28,8 +28,8 @@ std::string Stored(const std::string& text)
 
 TEST(TextSink, LineFeedsAnywhereInEveryKindOfText)
 {
-    const std::string texts[] = {"", "a", "\n", "\n\n", "ab\ncd", "\nlead", "tail\n",
-                                 std::string("nul\0\nin", 8), "\r\n"};
+    const std::string texts[] = {
+        "", "a", "\n", "\n\n", "ab\ncd", "\nlead", "tail\n", std::string("nul\0\nin", 8), "\r\n"};
     for (const std::string& text : texts) {
         StringSink sink;
         sink.Write("<", text, std::string_view(text), ">");

@@ -5,8 +5,7 @@
 namespace {
 
 // Adds a catalog-style row the way the catalog fill does: count, add, scale.
-void AddCatalogRow(ProcedureColumnTable& table, const char* name, int32_t columnType,
-                   int32_t scale)
+void AddCatalogRow(ProcedureColumnTable& table, const char* name, int32_t columnType, int32_t scale)
 {
     std::string kind = table.GetColumnKindText(columnType);
     table.AddRowFromText(std::string(name) + "\t" + kind + "\tSQL_INTEGER\tlong\t4\tYes\t",
@@ -80,10 +79,11 @@ TEST(ProcedureColumnTable, RowTextParsing)
         std::array<const char*, 6> cells;
     };
     const Case cases[] = {
-        {"id\tParam_Input\tSQL_INTEGER\tlong\t4\tNo\t", 1,
+        {"id\tParam_Input\tSQL_INTEGER\tlong\t4\tNo\t",
+         1,
          {"id", "Param_Input", "SQL_INTEGER", "long", "4", "No"}},
-        {"a\tb\tc", 1, {"a", "b", "", "", "", ""}},           // text after last tab is lost
-        {"a\t\tc\t", 1, {"a", "", "c", "", "", ""}},          // empty cell
+        {"a\tb\tc", 1, {"a", "b", "", "", "", ""}},  // text after last tab is lost
+        {"a\t\tc\t", 1, {"a", "", "c", "", "", ""}}, // empty cell
         {"no tab at all", 0, {"", "", "", "", "", ""}},
         {"\t", 1, {"", "", "", "", "", ""}},
         {"1\t2\t3\t4\t5\t6\t7\t8\t", 1, {"1", "2", "3", "4", "5", "6"}}, // extra cells ignored

@@ -1,5 +1,5 @@
-#include "InMemorySettingsStore.h"
 #include "SqlTypeMapping.h"
+#include "InMemorySettingsStore.h"
 
 #include <gtest/gtest.h>
 
@@ -13,18 +13,29 @@ TEST(SqlTypeMapping, FixedTypes)
         const char* member;
     };
     const Case cases[] = {
-        {-10, "SQL_WLONGVARCHAR", "CString"}, {-9, "SQL_WVARCHAR", "CString"},
-        {-8, "SQL_WCHAR", "CString"},         {-7, "SQL_BIT", "BOOL"},
-        {-6, "SQL_TINYINT", "BYTE"},          {-5, "SQL_BIGINT", "CString"},
-        {-4, "SQL_LONGVARBINARY", "CLongBinary"}, {-3, "SQL_VARBINARY", "CByteArray"},
-        {-2, "SQL_BINARY", "CByteArray"},     {-1, "SQL_LONGVARCHAR", "CString"},
-        {1, "SQL_CHAR", "CString"},           {2, "SQL_NUMERIC", "CString"},
-        {3, "SQL_DECIMAL", "CString"},        {4, "SQL_INTEGER", "long"},
-        {5, "SQL_SMALLINT", "int"},           {6, "SQL_FLOAT", "double"},
-        {7, "SQL_REAL", "float"},             {8, "SQL_DOUBLE", "double"},
+        {-10, "SQL_WLONGVARCHAR", "CString"},
+        {-9, "SQL_WVARCHAR", "CString"},
+        {-8, "SQL_WCHAR", "CString"},
+        {-7, "SQL_BIT", "BOOL"},
+        {-6, "SQL_TINYINT", "BYTE"},
+        {-5, "SQL_BIGINT", "CString"},
+        {-4, "SQL_LONGVARBINARY", "CLongBinary"},
+        {-3, "SQL_VARBINARY", "CByteArray"},
+        {-2, "SQL_BINARY", "CByteArray"},
+        {-1, "SQL_LONGVARCHAR", "CString"},
+        {1, "SQL_CHAR", "CString"},
+        {2, "SQL_NUMERIC", "CString"},
+        {3, "SQL_DECIMAL", "CString"},
+        {4, "SQL_INTEGER", "long"},
+        {5, "SQL_SMALLINT", "int"},
+        {6, "SQL_FLOAT", "double"},
+        {7, "SQL_REAL", "float"},
+        {8, "SQL_DOUBLE", "double"},
         {12, "SQL_VARCHAR", "CString"},
-        {0, "<Type_Unknown>", "<Type_Unknown>"},   {13, "<Type_Unknown>", "<Type_Unknown>"},
-        {-11, "<Type_Unknown>", "<Type_Unknown>"}, {93, "<Type_Unknown>", "<Type_Unknown>"},
+        {0, "<Type_Unknown>", "<Type_Unknown>"},
+        {13, "<Type_Unknown>", "<Type_Unknown>"},
+        {-11, "<Type_Unknown>", "<Type_Unknown>"},
+        {93, "<Type_Unknown>", "<Type_Unknown>"},
         {91, "<Type_Unknown>", "<Type_Unknown>"},
     };
     InMemorySettingsStore store;

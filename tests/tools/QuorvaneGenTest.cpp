@@ -54,8 +54,8 @@ protected:
     std::vector<std::string> Args(const std::string& className, const std::string& dir,
                                   std::vector<std::string> more = {}) const
     {
-        std::vector<std::string> args = {"--table", table, "--class", className, "--dir", dir,
-                                         "--settings", work / "settings.ini"};
+        std::vector<std::string> args = {"--table", table, "--class",    className,
+                                         "--dir",   dir,   "--settings", work / "settings.ini"};
         args.insert(args.end(), more.begin(), more.end());
         return args;
     }
@@ -186,7 +186,8 @@ TEST_F(QuorvaneGen, ReplacesExistingFilesOnlyAfterAYes)
 
     const Outcome noTerminal = Run(Args("COrders", out, {"--guid", other}));
     EXPECT_EQ(noTerminal.status, 1);
-    EXPECT_EQ(noTerminal.err, "<" + out + "/Orders.cpp> already exists. Replace existing file? No\n");
+    EXPECT_EQ(noTerminal.err,
+              "<" + out + "/Orders.cpp> already exists. Replace existing file? No\n");
 
     const Outcome no = Run(Args("COrders", out, {"--guid", other, "--no"}));
     EXPECT_EQ(no.status, 1);
@@ -268,7 +269,8 @@ TEST_F(QuorvaneGen, RejectsBadInputWithOneLineAndWritesNothing)
          "counts.params: 99999999999 is out of range"},
         {R"({"procedure": "p", "rows": [{"scale": -2147483649}]})", "rows[0]: missing field"},
         {R"({"procedure": "p", "rows": [], "counts": {"fields": 1e999}})",
-         "a number out of range: [json.exception.out_of_range.406] number overflow parsing '1e999'"},
+         "a number out of range: [json.exception.out_of_range.406] number overflow parsing "
+         "'1e999'"},
         {R"({"procedure": "p", "rows": [], "x": -1e400})", "a number out of range"},
         {"{\"procedure\": \"p\", \"rows\": []}\0junk"s, "a NUL byte at offset 30"},
         {"{\"procedure\": \"p\", \"rows\": []}\0"s, "a NUL byte at offset 30"},
@@ -298,7 +300,8 @@ TEST_F(QuorvaneGen, RejectsBadInputWithOneLineAndWritesNothing)
          "/dev/zero: larger than the limit of 64 MB for a table file"},
         {{"--table", work / "huge.json", "--class", "COrders", "--dir", out},
          "huge.json: larger than the limit of 64 MB for a table file"},
-        {{"--table", work.Path(), "--class", "COrders", "--dir", out}, "a folder, not a table file"},
+        {{"--table", work.Path(), "--class", "COrders", "--dir", out},
+         "a folder, not a table file"},
         {{"--table", table, "--class", "COrders", "--dir", out, "--settings", out},
          "--settings: " + out + " is a folder, not a settings file"},
     };
@@ -426,8 +429,8 @@ TEST_F(QuorvaneGen, FileNameFollowsTheClassNameUnlessGiven)
 {
     EXPECT_EQ(Run(Args("customers", out)).status, 0);
     EXPECT_EQ(Run(Args("COrders", out, {"--file", "Custom.cpp"})).status, 0);
-    EXPECT_EQ(OutNames(), (std::vector<std::string>{"Custom.cpp", "Custom.h", "ustomers.cpp",
-                                                    "ustomers.h"}));
+    EXPECT_EQ(OutNames(),
+              (std::vector<std::string>{"Custom.cpp", "Custom.h", "ustomers.cpp", "ustomers.h"}));
     EXPECT_NE(ReadBytes(out + "/ustomers.cpp").find("IMPLEMENT_DYNAMIC(customers, CRecordset)"),
               std::string::npos);
 }

@@ -43,8 +43,8 @@ TEST(PanesWithoutAFrame, ListProceduresShowTheSelectedOnesColumnsAndAskForComman
         list.SetItemSelectedFocused(row); // the fill selected row 0 itself
         EXPECT_EQ(list.ListedProcedureName(), listing.names.at(static_cast<size_t>(row)));
         ProcedureColumnTable table;
-        ASSERT_TRUE(FillFromCatalog(db, table, list.ListedProcedureName(), true, panes.settings,
-                                    user));
+        ASSERT_TRUE(
+            FillFromCatalog(db, table, list.ListedProcedureName(), true, panes.settings, user));
         EXPECT_EQ(RowTexts(resultSet.Table()), RowTexts(table)) << row;
         EXPECT_EQ(resultSet.Table().StatusText(), table.StatusText()) << row;
     }

@@ -18,7 +18,7 @@ struct SeenBox {
     QString title;
     QString text;
     QMessageBox::Icon icon = QMessageBox::NoIcon;
-    Qt::TextFormat format = Qt::AutoText; // of the box
+    Qt::TextFormat format = Qt::AutoText;      // of the box
     Qt::TextFormat shownFormat = Qt::AutoText; // of the label that shows the text
     QString shownText;
 };
@@ -31,8 +31,8 @@ void AnswerNextBox(SeenBox& seen, QMessageBox::StandardButton button)
         ASSERT_TRUE(box);
         const auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
         ASSERT_TRUE(label);
-        seen = {box->windowTitle(), box->text(), box->icon(), box->textFormat(),
-                label->textFormat(), label->text()};
+        seen = {box->windowTitle(), box->text(),         box->icon(),
+                box->textFormat(),  label->textFormat(), label->text()};
         box->button(button)->click();
     });
 }

@@ -10,9 +10,9 @@
 
 #include <QApplication>
 #include <QGuiApplication>
+#include <QScreen>
 #include <QSplitter>
 #include <QTest>
-#include <QScreen>
 
 #include <gtest/gtest.h>
 

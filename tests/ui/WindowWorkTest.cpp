@@ -27,8 +27,8 @@
 namespace {
 
 constexpr int kConnectionCommands[] = {
-    CMainFrame::ID_CONNECT, CMainFrame::ID_DISCONNECT, CMainFrame::ID_REFRESH,
-    CMainFrame::ID_OPTIONS, CMainFrame::ID_EXECUTE_PROCEDURE, CMainFrame::ID_GENERATE_CLASS,
+    CMainFrame::ID_CONNECT,  CMainFrame::ID_DISCONNECT,        CMainFrame::ID_REFRESH,
+    CMainFrame::ID_OPTIONS,  CMainFrame::ID_EXECUTE_PROCEDURE, CMainFrame::ID_GENERATE_CLASS,
     CMainFrame::ID_APP_ABOUT};
 
 // A 10 ms timer that watches the window while work runs: how often it

@@ -48,7 +48,14 @@ class CDatabase {};
 
 class CFieldExchange {
 public:
-    enum FieldType { noFieldType, outputColumn, param, inputParam = param, outputParam, inoutParam };
+    enum FieldType {
+        noFieldType,
+        outputColumn,
+        param,
+        inputParam = param,
+        outputParam,
+        inoutParam
+    };
     void SetFieldType(unsigned int fieldType);
 };
 
@@ -91,11 +98,11 @@ protected:
 
 // Every class declares and implements its run-time class information; the
 // pair must name the same class.
-#define DECLARE_DYNAMIC(className) \
-public:                            \
+#define DECLARE_DYNAMIC(className)                                                                 \
+public:                                                                                            \
     static const char* RuntimeClassNameOf##className();
-#define IMPLEMENT_DYNAMIC(className, baseClassName)         \
-    const char* className::RuntimeClassNameOf##className() \
-    {                                                        \
-        return #className;                                   \
+#define IMPLEMENT_DYNAMIC(className, baseClassName)                                                \
+    const char* className::RuntimeClassNameOf##className()                                         \
+    {                                                                                              \
+        return #className;                                                                         \
     }
