@@ -15,7 +15,7 @@ packages=(
   mariadb-server mariadb-client odbc-mariadb
   xvfb xauth fonts-dejavu-core openbox
   desktop-file-utils appstream help2man man-db librsvg2-bin
-  dpkg-dev lintian debootstrap
+  dpkg-dev lintian debootstrap clang-format-14
 )
 
 missing=()
