@@ -21,21 +21,28 @@ struct CancelCase {
     const char* what;
     const char* dataSource;
     // The work, on the connection; false when it failed (or was cancelled).
-    std::function<bool(CDatabase&, InMemorySettingsStore&, RecordingUser&)> work;
+    // It runs on a second thread after prepare (if any) has run on this one,
+    // so the fixed wait before the cancel does not depend on how long the
+    // preparation takes on a loaded machine.
+    using Step = std::function<bool(CDatabase&, ProcedureColumnTable&, InMemorySettingsStore&,
+                                    RecordingUser&)>;
+    Step prepare;
+    Step work;
 };
 
 TEST(CancelSignal, StopsRunningWorkWhichThenFailsAsCancelledAndLeavesTheConnectionUsable)
 {
     const CancelCase cases[] = {
         {"trial execution of a procedure that sleeps 30 s", "QuorvaneSlow",
-         [](CDatabase& db, InMemorySettingsStore& settings, RecordingUser& user) {
-             ProcedureColumnTable table;
-             if (!FillFromCatalog(db, table, "sp_sleeps", true, settings, user))
-                 return false;
-             return ExecuteProcedure(db, table, settings, user);
-         }},
-        {"listing at 200 ms a row", "QuorvaneSqlServer;FetchDelayMs=200",
-         [](CDatabase& db, InMemorySettingsStore& settings, RecordingUser& user) {
+         [](CDatabase& db, ProcedureColumnTable& table, InMemorySettingsStore& settings,
+            RecordingUser& user) {
+             return FillFromCatalog(db, table, "sp_sleeps", true, settings, user);
+         },
+         [](CDatabase& db, ProcedureColumnTable& table, InMemorySettingsStore& settings,
+            RecordingUser& user) { return ExecuteProcedure(db, table, settings, user); }},
+        {"listing at 200 ms a row", "QuorvaneSqlServer;FetchDelayMs=200", nullptr,
+         [](CDatabase& db, ProcedureColumnTable&, InMemorySettingsStore& settings,
+            RecordingUser& user) {
              const ProcedureListing listing = FillProcedureList(db, kMsSqlServer, settings, user);
              EXPECT_LT(listing.names.size(), 5u) << "the listing stopped early";
              return listing.ok;
@@ -46,10 +53,13 @@ TEST(CancelSignal, StopsRunningWorkWhichThenFailsAsCancelledAndLeavesTheConnecti
         Connect(db, c.dataSource);
         InMemorySettingsStore settings;
         RecordingUser user;
+        ProcedureColumnTable table;
+        if (c.prepare)
+            ASSERT_TRUE(c.prepare(db, table, settings, user)) << c.what;
         CancelSignal signal;
         db.SetCancelSignal(&signal);
         bool succeeded = true;
-        std::thread worker([&] { succeeded = c.work(db, settings, user); });
+        std::thread worker([&] { succeeded = c.work(db, table, settings, user); });
         // Long enough for the statement to be running; the work takes far longer.
         std::this_thread::sleep_for(std::chrono::milliseconds(400));
         signal.Cancel();
