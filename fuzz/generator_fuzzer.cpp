@@ -122,7 +122,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         table.SetScale(at, static_cast<int8_t>(row[2]));
     }
 
-    StringSink implementation;
+    TextSink implementation;
     try {
         WriteImplementationText(request, table, name, implementation);
     } catch (const std::length_error&) {
@@ -130,7 +130,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             std::abort();
         return 0;
     }
-    StringSink header;
+    TextSink header;
     WriteHeaderText(request, table, "__FUZZ", header);
     CheckLines(implementation.Text());
     CheckLines(header.Text());

@@ -62,7 +62,7 @@ void WriteBindingLine(const ClassRows& rows, int row, TextSink& out)
 // The binding lines of the rows of the given kinds, as stored.
 std::string BindingLines(const ClassRows& rows, std::initializer_list<ColumnKind> kinds)
 {
-    StringSink lines;
+    TextSink lines;
     for (int row = 0; row < rows.Count(); ++row)
         if (std::find(kinds.begin(), kinds.end(), rows.Facts(row).kind) != kinds.end())
             WriteBindingLine(rows, row, lines);
@@ -83,7 +83,7 @@ void WriteSection(const char* comment, const char* fieldType, const std::string&
 
 std::string BindingLine(const ProcedureColumnTable& table, int row)
 {
-    StringSink line;
+    TextSink line;
     const ClassRows rows(table, row + 1);
     if (row >= 0 && row < rows.Count())
         WriteBindingLine(rows, row, line);

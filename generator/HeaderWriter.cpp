@@ -13,7 +13,7 @@ namespace {
 // The declarations of the group's members, as stored.
 std::string DeclarationLines(const ClassRows& rows, MemberGroup group)
 {
-    StringSink lines;
+    TextSink lines;
     for (int row = 0; row < rows.Count(); ++row) {
         const ColumnKind kind = rows.Facts(row).kind;
         if (IsInGroup(kind, group))

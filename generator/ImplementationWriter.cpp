@@ -48,7 +48,7 @@ const char* EndingFor(RowFacts row)
 // The initialiser lines of the group's members, as stored.
 std::string InitialiserLines(const ClassRows& rows, MemberGroup group)
 {
-    StringSink lines;
+    TextSink lines;
     for (int row = 0; row < rows.Count(); ++row) {
         const RowFacts facts = rows.Facts(row);
         const char* ending = EndingFor(facts);

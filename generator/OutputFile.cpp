@@ -219,7 +219,7 @@ WriteResult WriteGeneratedFile(const GenerationRequest& request, const std::stri
         !user.AskYesNo("<" + path + "> already exists. Replace existing file?"))
         return result;
 
-    StringSink text;
+    TextSink text;
     writePieces(text);
     const std::string failure = WriteOutputFile(path, text.Stored());
     if (!failure.empty()) {

@@ -21,9 +21,10 @@ struct Escaped {
     std::string_view text;
 };
 
+// Keeps the text in memory, as the files will hold it.
 class TextSink {
 public:
-    virtual ~TextSink() = default;
+    TextSink() = default;
     TextSink(const TextSink&) = delete;
     TextSink& operator=(const TextSink&) = delete;
 
@@ -35,22 +36,14 @@ public:
     // are.
     void WriteStored(std::string_view bytes);
 
-protected:
-    TextSink() = default;
-
-    std::string m_stored; // the text as stored, CR LF included
+    // The bytes as stored, CR LF included.
+    std::string_view Stored() const { return m_stored; }
+    std::string Text() const { return m_stored; }
 
 private:
     void Append(std::string_view text);
     void Append(Escaped text);
     void Append(Decimal number);
-};
 
-// Keeps the stored bytes in memory.
-class StringSink : public TextSink {
-public:
-    StringSink() = default;
-    // The bytes as stored, CR LF included.
-    std::string_view Stored() const { return m_stored; }
-    std::string Text() const { return m_stored; }
+    std::string m_stored; // the text as stored, CR LF included
 };

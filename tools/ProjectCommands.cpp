@@ -157,8 +157,8 @@ bool IsFolder(const std::string& path)
 
 // Both files of a class, worked out in memory as the writers write them.
 struct ClassTexts {
-    StringSink implementation;
-    StringSink header;
+    TextSink implementation;
+    TextSink header;
 };
 
 void WriteTexts(const Project& project, const ProjectClass& c, const GenerationRequest& request,

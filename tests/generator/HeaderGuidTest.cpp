@@ -13,7 +13,7 @@ std::string OrdersHeader(const std::string& guid)
 {
     ProcedureColumnTable table;
     FillOrdersExample(table);
-    StringSink out;
+    TextSink out;
     WriteHeaderText(RequestFor(table, "COrders", "Orders.cpp"), table, GuidSuffixFor(guid), out);
     return out.Text();
 }

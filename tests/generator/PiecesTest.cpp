@@ -104,7 +104,7 @@ TEST(DefaultSql, CallText)
 // The call text inside the literal is escaped like every name.
 TEST(DefaultSql, TheReturnedLiteralIsEscaped)
 {
-    StringSink sink;
+    TextSink sink;
     WriteGetDefaultSQL(GenerationRequest(), "say \"hi\"\\now", sink);
     EXPECT_NE(sink.Text().find("\treturn _T(\"{CALL [say \\\"hi\\\"\\\\now]}\");\r\n}"),
               std::string::npos)
@@ -165,9 +165,9 @@ TEST(MemberNames, EveryPlaceUsesTheSameName)
     ProcedureColumnTable table;
     AddRows(table, {{"@id", "Param_Input", "long"}, {"id", "Param_Input", "long"}});
     const GenerationRequest request = RequestFor(table, "C", "C.cpp");
-    StringSink implementation;
+    TextSink implementation;
     WriteImplementationText(request, table, "p", implementation);
-    StringSink header;
+    TextSink header;
     WriteHeaderText(request, table, "", header);
     for (const char* line : {"\tm_idParam = 0;\r\n\tm_id2Param = 0;\r\n",
                              "RFX_Long(pFX, _T(\"[@id]\"), m_idParam);\r\n"
@@ -250,7 +250,7 @@ TEST(Constructor, InitialiserEndings)
 std::string Body(const GenerationRequest& request, const ProcedureColumnTable& table,
                  void (*step)(const GenerationRequest&, const ClassRows&, TextSink&))
 {
-    StringSink sink;
+    TextSink sink;
     step(request, ClassRows(table, request.RowCount), sink);
     return sink.Text();
 }
@@ -368,7 +368,7 @@ TEST(FieldExchange, SectionsFollowTheCounts)
 
 std::string Header(const ProcedureColumnTable& table, const std::string& suffix = "")
 {
-    StringSink sink;
+    TextSink sink;
     WriteHeaderText(RequestFor(table, "CNoop", "Noop.cpp"), table, suffix, sink);
     return sink.Text();
 }
@@ -416,7 +416,7 @@ TEST(Header, EveryRequestGetsANewGuard)
 
 TEST(TextSink, EveryLineFeedBecomesCrLfAndNothingElseChanges)
 {
-    StringSink sink;
+    TextSink sink;
     sink.Write("a\nb");
     sink.Write("\n\n");
     sink.Write(std::string("c\r\0d", 4));

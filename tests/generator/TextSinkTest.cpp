@@ -31,7 +31,7 @@ TEST(TextSink, LineFeedsAnywhereInEveryKindOfText)
     const std::string texts[] = {
         "", "a", "\n", "\n\n", "ab\ncd", "\nlead", "tail\n", std::string("nul\0\nin", 8), "\r\n"};
     for (const std::string& text : texts) {
-        StringSink sink;
+        TextSink sink;
         sink.Write("<", text, std::string_view(text), ">");
         EXPECT_EQ(sink.Text(), "<" + Stored(text) + Stored(text) + ">") << text;
     }
@@ -39,7 +39,7 @@ TEST(TextSink, LineFeedsAnywhereInEveryKindOfText)
 
 TEST(TextSink, NumbersAndStems)
 {
-    StringSink sink;
+    TextSink sink;
     sink.Write("\n", "a\nb\nc\n", "", "\t= ", Decimal{0}, ",", Decimal{-1}, ",", Decimal{INT32_MIN},
                ",", Decimal{INT32_MAX}, ";");
     EXPECT_EQ(sink.Text(), "\r\na\r\nb\r\nc\r\n\t= 0,-1,-2147483648,2147483647;");
@@ -77,7 +77,7 @@ TEST(TextSink, EscapedTextsStayOneLiteral)
         {"]}'%;", "]}'%;"},
     };
     for (const auto& [name, escaped] : cases) {
-        StringSink sink;
+        TextSink sink;
         sink.Write("\"", Escaped{name}, "\"\n");
         EXPECT_EQ(sink.Text(), "\"" + escaped + "\"\r\n") << name;
     }
@@ -86,7 +86,7 @@ TEST(TextSink, EscapedTextsStayOneLiteral)
 TEST(TextSink, GrowsPastItsRoomKeepingWhatItHolds)
 {
     std::string expected;
-    StringSink sink;
+    TextSink sink;
     std::string piece = "0123456\n";
     for (int i = 0; i < 20000; ++i) {
         sink.Write(piece);
@@ -114,9 +114,9 @@ TEST(TextSink, LongSectionsReachTheFileUnchanged)
     ASSERT_TRUE(WriteImplementationFile(request, context).written);
     ASSERT_TRUE(WriteHeaderFile(request, context).written);
 
-    StringSink implementation;
+    TextSink implementation;
     WriteImplementationText(request, table, "Long_Get", implementation);
-    StringSink header;
+    TextSink header;
     WriteHeaderText(request, table, GuidSuffixFor(kOrdersGuid), header);
     EXPECT_GT(implementation.Stored().size(), size_t{1} << 20);
     EXPECT_TRUE(ReadBytes(dir / "Long.cpp") == implementation.Text());
