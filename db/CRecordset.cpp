@@ -25,11 +25,14 @@ void CRecordset::ThrowDBException(SQLRETURN rc) const
     ::ThrowDBException(rc, SQL_HANDLE_STMT, m_hstmt);
 }
 
-SQLRETURN CRecordset::CallOnStatement(const std::function<SQLRETURN(SQLHSTMT)>& fn)
+SQLRETURN CRecordset::CallOnStatement(const std::function<SQLRETURN(SQLHSTMT)>& fn,
+                                      bool waitsForServer)
 {
-    if (m_pCancelSignal)
-        m_pCancelSignal->ThrowIfCancelled();
-    return CallChecked(SQL_HANDLE_STMT, m_hstmt, [&] { return fn(m_hstmt); });
+    return CallChecked(SQL_HANDLE_STMT, m_hstmt, [&] {
+        if (!m_pCancelSignal)
+            return fn(m_hstmt);
+        return m_pCancelSignal->Run(m_hstmt, waitsForServer, [&] { return fn(m_hstmt); });
+    });
 }
 
 void CRecordset::SetState(int openType, const char* sql, unsigned options)
@@ -50,8 +53,6 @@ bool CRecordset::AllocHstmt()
         ::ThrowDBException(rc, SQL_HANDLE_DBC, m_pDatabase->m_hdbc);
     m_hstmt = m_stmt.get();
     m_pCancelSignal = m_pDatabase->GetCancelSignal();
-    if (m_pCancelSignal)
-        m_pCancelSignal->Attach(m_hstmt);
     return true;
 }
 
@@ -126,7 +127,7 @@ bool CRecordset::OpenResult(const std::function<SQLRETURN(SQLHSTMT)>& produce)
     try {
         OnSetOptions(m_hstmt);
         AllocStatusArrays();
-        CallOnStatement(produce);
+        CallOnStatement(produce, true);
         AllocAndCacheFieldInfo();
         AllocRowset();
         m_bOpen = true;
@@ -141,8 +142,6 @@ bool CRecordset::OpenResult(const std::function<SQLRETURN(SQLHSTMT)>& produce)
 
 void CRecordset::Close()
 {
-    if (m_pCancelSignal && m_hstmt)
-        m_pCancelSignal->Detach(m_hstmt);
     m_pCancelSignal = nullptr;
     m_stmt.Free();
     m_hstmt = nullptr;

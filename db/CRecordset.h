@@ -75,7 +75,11 @@ protected:
     bool CheckReturn(SQLRETURN rc) const { return ::Check(rc); }
     [[noreturn]] void ThrowDBException(SQLRETURN rc) const;
     // Calls fn on m_hstmt again while it is still executing, then checks.
-    SQLRETURN CallOnStatement(const std::function<SQLRETURN(SQLHSTMT)>& fn);
+    // With the connection's cancel signal, a call that waits for the server
+    // (an execution, a catalog query) can be interrupted by SQLCancel; every
+    // call is refused once the work was cancelled.
+    SQLRETURN CallOnStatement(const std::function<SQLRETURN(SQLHSTMT)>& fn,
+                              bool waitsForServer = false);
 
     bool m_bBOF = true;
     bool m_bEOF = true;

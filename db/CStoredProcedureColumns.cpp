@@ -79,13 +79,14 @@ bool CStoredProcedureColumns::Open(const char* qualifier, const char* owner,
     });
 }
 
-SQLRETURN CStoredProcedureColumns::Run(const std::function<SQLRETURN(SQLHSTMT)>& call)
+SQLRETURN CStoredProcedureColumns::Run(const std::function<SQLRETURN(SQLHSTMT)>& call,
+                                       bool waitsForServer)
 {
     try {
         if (!AllocHstmt())
             throw CDBException(SQL_INVALID_HANDLE,
                                {{"08003", 0, "Not connected to a data source."}});
-        return CallOnStatement(call);
+        return CallOnStatement(call, waitsForServer);
     } catch (...) {
         Close();
         throw;
@@ -143,9 +144,11 @@ bool CStoredProcedureColumns::BindProcedureParameter(int parameterNumber, CParam
 bool CStoredProcedureColumns::ExecuteStatement(const std::string& statementText)
 {
     std::string text = statementText;
-    Run([&](SQLHSTMT h) {
-        return SQLExecDirect(h, reinterpret_cast<SQLCHAR*>(text.data()), SQL_NTS);
-    });
+    Run(
+        [&](SQLHSTMT h) {
+            return SQLExecDirect(h, reinterpret_cast<SQLCHAR*>(text.data()), SQL_NTS);
+        },
+        true);
     return true;
 }
 

@@ -78,8 +78,9 @@ private:
     };
 
     // Runs one call on the statement: retried while still executing,
-    // checked, and the recordset closed when it throws.
-    SQLRETURN Run(const std::function<SQLRETURN(SQLHSTMT)>& call);
+    // checked, and the recordset closed when it throws. waitsForServer as
+    // for CallOnStatement.
+    SQLRETURN Run(const std::function<SQLRETURN(SQLHSTMT)>& call, bool waitsForServer = false);
 
     std::vector<std::unique_ptr<ParamValue>> m_paramValues;
 };

@@ -2,8 +2,6 @@
 
 #include "CDBException.h"
 
-#include <algorithm>
-
 void CancelSignal::Reset()
 {
     m_bCancelled = false;
@@ -14,27 +12,27 @@ void CancelSignal::Cancel()
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     m_bCancelled = true;
-    // A statement stays registered until just before it is freed, so every
-    // handle here is alive while the lock is held.
-    for (SQLHSTMT hstmt : m_statements)
-        SQLCancel(hstmt);
+    if (m_hstmtWaiting)
+        SQLCancel(m_hstmtWaiting);
 }
 
-void CancelSignal::Attach(SQLHSTMT hstmt)
+SQLRETURN CancelSignal::Run(SQLHSTMT hstmt, bool waitsForServer,
+                            const std::function<SQLRETURN()>& call)
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    m_statements.push_back(hstmt);
-}
-
-void CancelSignal::Detach(SQLHSTMT hstmt)
-{
-    std::lock_guard<std::mutex> lock(m_mutex);
-    m_statements.erase(std::remove(m_statements.begin(), m_statements.end(), hstmt),
-                       m_statements.end());
-}
-
-void CancelSignal::ThrowIfCancelled() const
-{
-    if (Cancelled())
-        throw CDBException(SQL_ERROR, {{kCancelledState, 0, kCancelledStatementText}});
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (m_bCancelled)
+            throw CDBException(SQL_ERROR, {{kCancelledState, 0, kCancelledStatementText}});
+        if (waitsForServer)
+            m_hstmtWaiting = hstmt;
+    }
+    struct EndOfCall {
+        CancelSignal& signal;
+        ~EndOfCall()
+        {
+            std::lock_guard<std::mutex> lock(signal.m_mutex);
+            signal.m_hstmtWaiting = nullptr;
+        }
+    } end{*this};
+    return call();
 }
