@@ -54,8 +54,9 @@ TEST(CancelSignal, StopsRunningWorkWhichThenFailsAsCancelledAndLeavesTheConnecti
         InMemorySettingsStore settings;
         RecordingUser user;
         ProcedureColumnTable table;
-        if (c.prepare)
+        if (c.prepare) {
             ASSERT_TRUE(c.prepare(db, table, settings, user)) << c.what;
+        }
         CancelSignal signal;
         db.SetCancelSignal(&signal);
         bool succeeded = true;
