@@ -12,7 +12,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools libgl-dev
   libgtest-dev libgmock-dev nlohmann-json3-dev
   unixodbc unixodbc-dev odbcinst
-  mariadb-server mariadb-client odbc-mariadb
+  mariadb-server mariadb-client odbc-mariadb python3 tdsodbc
   xvfb xauth fonts-dejavu-core openbox
   desktop-file-utils appstream help2man man-db librsvg2-bin
   dpkg-dev lintian debootstrap clang-format-14

@@ -1,0 +1,219 @@
+// quorvane-gen through FreeTDS against the TDS test server: the road a user
+// with SQL Server or Sybase takes, with the server's request log as witness.
+
+#include "TdsBed.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+struct ToolRun {
+    int status;
+    std::string out;
+    std::string err;
+};
+
+std::string Quote(const std::string& s)
+{
+    std::string q = "'";
+    for (char c : s)
+        q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return q + "'";
+}
+
+std::string ReadFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+std::vector<std::string> Lines(const std::string& text)
+{
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    std::string line;
+    while (std::getline(in, line))
+        lines.push_back(line);
+    return lines;
+}
+
+class TdsTool : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        char pattern[] = "/tmp/quorvane-tds-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        dir = pattern;
+        std::ofstream(dir + "/settings.ini") << "[Settings]\n";
+        app = tdsbed::UniqueApp(::testing::UnitTest::GetInstance()->current_test_info()->name());
+    }
+    void TearDown() override { std::system(("rm -rf " + Quote(dir)).c_str()); }
+
+    std::string Connect(const std::string& dsn = "QuorvaneTdsSqlServer") const
+    {
+        return tdsbed::ConnectString(dsn, app);
+    }
+
+    ToolRun Tool(const std::vector<std::string>& args)
+    {
+        std::string command = Quote(QUORVANE_GEN);
+        for (const std::string& a : args)
+            command += " " + Quote(a);
+        command += " --settings " + Quote(dir + "/settings.ini");
+        command += " >" + Quote(dir + "/out") + " 2>" + Quote(dir + "/err") + " </dev/null";
+        int raw = std::system(command.c_str());
+        return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, ReadFile(dir + "/out"),
+                ReadFile(dir + "/err")};
+    }
+
+    nlohmann::json Describe(const std::string& procedure, std::vector<std::string> more = {})
+    {
+        std::vector<std::string> args = {"--connect", Connect(), "--describe", procedure};
+        args.insert(args.end(), more.begin(), more.end());
+        ToolRun run = Tool(args);
+        EXPECT_EQ(run.status, 0) << run.err;
+        return nlohmann::json::parse(run.out, nullptr, false);
+    }
+
+    std::string dir;
+    std::string app;
+};
+
+TEST_F(TdsTool, ListAsksTheServersCatalogProcedureAndPrintsEveryProcedure)
+{
+    ToolRun run = Tool({"--connect", Connect(), "--list"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    std::vector<std::string> names = Lines(run.out);
+    // The catalog's procedures, dbo's and the sales schema's alike.
+    for (const char* name : {"sp_noparams", "sp1noparams", "sp_orders", "sp with space",
+                             "sp_writes", "sp_region_totals"})
+        EXPECT_NE(std::find(names.begin(), names.end(), name), names.end()) << name;
+    std::vector<std::string> requests = tdsbed::RequestSummary(app);
+    EXPECT_NE(std::find(requests.begin(), requests.end(), "rpc ..sp_stored_procedures"),
+              requests.end());
+}
+
+TEST_F(TdsTool, ListsTenThousandProcedures)
+{
+    ToolRun run = Tool({"--connect", Connect("QuorvaneTdsBench"), "--list"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    std::vector<std::string> names = Lines(run.out);
+    ASSERT_EQ(names.size(), 10000u);
+    EXPECT_EQ(names.front(), "bench_proc_00001");
+    EXPECT_EQ(names.back(), "bench_proc_10000");
+}
+
+// The LOGINACK's program name is what FreeTDS reports as the DBMS name: the
+// server kinds the program supports are accepted, another is refused.
+TEST_F(TdsTool, ServerKindDecidesBetweenListingAndRefusal)
+{
+    struct Case {
+        const char* dsn;
+        bool accepted;
+        const char* dbms;
+    };
+    for (const Case& c : {Case{"QuorvaneTdsSqlServer", true, "MICROSOFT SQL SERVER"},
+                          Case{"QuorvaneTdsSybase", true, "SQL SERVER"},
+                          Case{"QuorvaneTdsUnsupported", false, "ADAPTIVE SERVER ENTERPRISE"}}) {
+        SCOPED_TRACE(c.dsn);
+        ToolRun run = Tool({"--connect", Connect(c.dsn), "--list"});
+        if (c.accepted) {
+            EXPECT_EQ(run.status, 0) << run.err;
+            EXPECT_NE(run.out.find("sp_orders"), std::string::npos);
+        } else {
+            EXPECT_NE(run.status, 0);
+            EXPECT_NE(run.err.find(std::string("DSN: ") + c.dsn + "; DBMS: " + c.dbms),
+                      std::string::npos)
+                << run.err;
+            EXPECT_EQ(run.out, "");
+        }
+    }
+}
+
+TEST_F(TdsTool, DescribeReadsTheParametersAsAnOdbc2Caller)
+{
+    nlohmann::json table = Describe("sp_orders");
+    ASSERT_TRUE(table.is_object());
+    std::vector<std::pair<std::string, std::string>> rows;
+    for (const nlohmann::json& row : table["rows"])
+        rows.emplace_back(row["name"], row["kind"]);
+    std::vector<std::pair<std::string, std::string>> expected = {
+        {"@RETURN_VALUE", "Return_Value"},
+        {"@p_id", "Param_Input"},
+        {"@p_total", "Param_Input_Output"},
+        {"@p_note", "Param_Input_Output"}};
+    EXPECT_EQ(rows, expected);
+    EXPECT_EQ(table["rows"][2]["sqlType"], "SQL_DECIMAL");
+    EXPECT_EQ(table["rows"][2]["scale"], 2);
+    EXPECT_EQ(table["rows"][3]["length"], "40");
+
+    // The driver sends the name with its "_" escaped the T-SQL way, and asks
+    // for the ODBC 2 shape.
+    bool asked = false;
+    for (const nlohmann::json& entry : tdsbed::Requests(app)) {
+        if (entry.value("name", "") != "sp_sproc_columns")
+            continue;
+        asked = true;
+        nlohmann::json params = entry["params"];
+        EXPECT_EQ(params[0]["value"], "sp[_]orders");
+        bool odbc2 = std::any_of(params.begin(), params.end(), [](const nlohmann::json& p) {
+            return p["name"] == "@ODBCVer" && p["value"] == 2;
+        });
+        EXPECT_TRUE(odbc2) << params.dump();
+    }
+    EXPECT_TRUE(asked);
+}
+
+TEST_F(TdsTool, TrialExecutionIsRolledBackOnTheServer)
+{
+    nlohmann::json table = Describe("sp_writes", {"--execute"});
+    ASSERT_TRUE(table.is_object());
+    EXPECT_EQ(table["counts"]["fields"], 1);
+
+    std::vector<nlohmann::json> log = tdsbed::Requests(app);
+    auto at = [&](const std::string& request, const std::string& key, const std::string& value) {
+        return std::find_if(log.begin(), log.end(), [&](const nlohmann::json& e) {
+            return e.value("request", "") == request && e.value(key, "") == value;
+        });
+    };
+    auto begin = at("transaction", "action", "begin");
+    auto write = at("write", "procedure", "dbo.sp_writes");
+    auto rollback = at("transaction", "action", "rollback");
+    ASSERT_NE(begin, log.end());
+    ASSERT_NE(write, log.end());
+    ASSERT_NE(rollback, log.end());
+    EXPECT_LT(begin, write);
+    EXPECT_LT(write, rollback);
+    EXPECT_TRUE((*write)["in_transaction"].get<bool>());
+    EXPECT_EQ((*rollback)["undone"], nlohmann::json::array({"dbo.sp_writes"}));
+    EXPECT_EQ(at("transaction", "action", "commit"), log.end());
+}
+
+TEST_F(TdsTool, CommittedTrialKeepsItsWrite)
+{
+    ASSERT_TRUE(Describe("sp_writes", {"--execute", "--commit"}).is_object());
+    std::vector<nlohmann::json> log = tdsbed::Requests(app);
+    bool wrote = false;
+    for (const nlohmann::json& e : log) {
+        if (e.value("request", "") == "write")
+            wrote = true;
+        if (e.value("request", "") == "transaction") {
+            EXPECT_TRUE(e.value("undone", nlohmann::json::array()).empty()) << e.dump();
+        }
+    }
+    EXPECT_TRUE(wrote);
+}
+
+} // namespace
