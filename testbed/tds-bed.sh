@@ -17,12 +17,20 @@ freetds=/usr/lib/x86_64-linux-gnu/odbc/libtdsodbc.so
 
 usage() { echo "usage: $0 start DIR [--with-bed DIR] [--catalog FILE]... | stop DIR" >&2; exit 2; }
 
+# A server that has ended but is not yet reaped by its new parent (it
+# outlives the script that started it) counts as gone.
+running() {
+    local state
+    state=$(ps -o stat= -p "$1" 2>/dev/null) || return 1
+    [ "${state:0:1}" != Z ]
+}
+
 server_pid() {
     local pidfile=$1/tds.pid
     [ -s "$pidfile" ] || return 1
     local pid
     pid=$(cat "$pidfile")
-    kill -0 "$pid" 2>/dev/null || return 1
+    running "$pid" || return 1
     echo "$pid"
 }
 
@@ -31,8 +39,8 @@ stop_server() {
     pid=$(server_pid "$dir") || return 0
     kill "$pid"
     for _ in $(seq 1 100); do
-        kill -0 "$pid" 2>/dev/null || { rm -f "$dir/tds.pid"; return 0; }
-        sleep 0.1
+        running "$pid" || { rm -f "$dir/tds.pid"; return 0; }
+        sleep 0.05
     done
     kill -9 "$pid" 2>/dev/null || true
     rm -f "$dir/tds.pid"

@@ -992,7 +992,7 @@ class Connection:
         if proc is None:
             raise TdsError(2812, "Could not find stored procedure '%s'." % name, 16, 62)
         if proc.temp_table:
-            raise TdsError(208, "Invalid object name '#%s_work'." % proc.name, 16, 1)
+            raise TdsError(208, "Invalid object name '#work'.", 16, 1)
         handle = self.new_handle(stmt)
         out = []
         if options and int(options) & 1:

@@ -149,11 +149,10 @@ TEST_F(TdsTool, DescribeReadsTheParametersAsAnOdbc2Caller)
     std::vector<std::pair<std::string, std::string>> rows;
     for (const nlohmann::json& row : table["rows"])
         rows.emplace_back(row["name"], row["kind"]);
-    std::vector<std::pair<std::string, std::string>> expected = {
-        {"@RETURN_VALUE", "Return_Value"},
-        {"@p_id", "Param_Input"},
-        {"@p_total", "Param_Input_Output"},
-        {"@p_note", "Param_Input_Output"}};
+    std::vector<std::pair<std::string, std::string>> expected = {{"@RETURN_VALUE", "Return_Value"},
+                                                                 {"@p_id", "Param_Input"},
+                                                                 {"@p_total", "Param_Input_Output"},
+                                                                 {"@p_note", "Param_Input_Output"}};
     EXPECT_EQ(rows, expected);
     EXPECT_EQ(table["rows"][2]["sqlType"], "SQL_DECIMAL");
     EXPECT_EQ(table["rows"][2]["scale"], 2);
