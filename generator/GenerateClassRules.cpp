@@ -1,5 +1,9 @@
 #include "GenerateClassRules.h"
 
+#include "GeneratorNames.h"
+#include "HeaderWriter.h"
+#include "ImplementationWriter.h"
+#include "OutputFile.h"
 #include "Settings.h"
 #include "SettingsStore.h"
 #include "TextUtil.h"
@@ -146,16 +150,36 @@ void ProjectFolderHistory::Save(ISettingsStore& store, const std::string& folder
     settings::Write(store, settings::InitialDir, folder);
 }
 
+namespace {
+
+// Both files of the class, asked about and written as one pair.
+WriteResult WriteClassFiles(const GenerationRequest& request, WriterContext& context)
+{
+    // Refused before anything is created, as a failed open would be.
+    const std::string problem = CountsProblem(request);
+    if (!problem.empty()) {
+        context.user.ShowMessage(problem, MessageIcon::None);
+        return WriteResult();
+    }
+    TextSink implementation, header;
+    WriteImplementationText(request, context.table, context.listedProcedureName, implementation);
+    WriteHeaderText(request, context.table, GuidSuffixFor(context.guid), header);
+    return WriteGeneratedFiles(request.ProjectDirectory,
+                               {{request.FileName, implementation.Stored()},
+                                {HeaderFileName(request.FileName), header.Stored()}},
+                               context.user);
+}
+
+} // namespace
+
 RunResult RunGenerationRequest(const GenerationRequest& request, WriterContext& context,
                                ProjectFolderHistory& history, ISettingsStore& store)
 {
     RunResult result;
-    for (auto writer : {&WriteImplementationFile, &WriteHeaderFile}) {
-        const WriteResult written = writer(request, context);
-        if (!written.written) {
-            result.focus = written.focusProjectDir ? FocusBox::ProjectDir : FocusBox::None;
-            return result;
-        }
+    const WriteResult written = WriteClassFiles(request, context);
+    if (!written.written) {
+        result.focus = written.focusProjectDir ? FocusBox::ProjectDir : FocusBox::None;
+        return result;
     }
     history.Remember(request.ProjectDirectory);
     history.Save(store, request.ProjectDirectory);

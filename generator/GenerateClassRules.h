@@ -101,9 +101,10 @@ private:
     std::vector<std::string> m_entries;
 };
 
-// Writes the implementation file and then the header file; when both were
-// written, remembers the request's folder in the history and saves it.
-// A failed header file leaves the implementation file on disk.
+// Asks about the implementation file and then the header file and writes
+// both as one pair (WriteGeneratedFiles); when both were written, remembers
+// the request's folder in the history and saves it. A failure leaves both
+// files as they were; a No to the header leaves the implementation written.
 struct RunResult {
     bool written = false;
     FocusBox focus = FocusBox::None;

@@ -11,16 +11,31 @@ namespace {
 
 constexpr int kStopSignals[] = {SIGINT, SIGTERM, SIGHUP};
 
-// The path of the temporary file being written; valid while g_remembered.
-char g_path[4096];
-std::atomic<bool> g_remembered{false};
+// One temporary file being written; its path is valid while remembered.
+struct Slot {
+    char path[4096];
+    std::atomic<bool> remembered{false};
+};
+Slot g_slots[2];
 static_assert(std::atomic<bool>::is_always_lock_free, "read by a signal handler");
 
-extern "C" void RemoveTemporaryFileAndStop(int signalNumber)
+// The thread that writes the files and removes them on a stop signal.
+pthread_t g_cleaningThread;
+std::atomic<bool> g_installed{false};
+
+extern "C" void RemoveTemporaryFilesAndStop(int signalNumber)
 {
     const int savedErrno = errno;
-    if (g_remembered.load())
-        unlink(g_path);
+    if (g_installed.load() && !pthread_equal(pthread_self(), g_cleaningThread)) {
+        // Another thread got it: the cleaning thread acts on it once it
+        // no longer holds the signals back.
+        pthread_kill(g_cleaningThread, signalNumber);
+        errno = savedErrno;
+        return;
+    }
+    for (Slot& slot : g_slots)
+        if (slot.remembered.load())
+            unlink(slot.path);
     // The default action ends the process once the handler returns (the
     // signal is held back until then).
     struct sigaction defaultAction {};
@@ -44,44 +59,52 @@ sigset_t StopSignals()
 
 void InstallInterruptCleanup()
 {
+    g_cleaningThread = pthread_self();
+    g_installed.store(true);
     for (const int s : kStopSignals) {
         struct sigaction current {};
         if (sigaction(s, nullptr, &current) != 0 || current.sa_handler == SIG_IGN)
             continue;
         struct sigaction action {};
-        action.sa_handler = RemoveTemporaryFileAndStop;
+        action.sa_handler = RemoveTemporaryFilesAndStop;
         action.sa_mask = StopSignals();
         sigaction(s, &action, nullptr);
     }
 }
 
-void ForgetTemporaryFile()
-{
-    const interrupt_cleanup_detail::HeldSignals held;
-    g_remembered.store(false);
-}
-
-namespace interrupt_cleanup_detail {
-
-HeldSignals::HeldSignals()
+HeldStopSignals::HeldStopSignals()
 {
     const sigset_t stop = StopSignals();
     pthread_sigmask(SIG_BLOCK, &stop, &m_previous);
 }
 
-HeldSignals::~HeldSignals()
+HeldStopSignals::~HeldStopSignals()
 {
     pthread_sigmask(SIG_SETMASK, &m_previous, nullptr);
 }
 
+void ForgetTemporaryFile(const char* path)
+{
+    const HeldStopSignals held;
+    for (Slot& slot : g_slots)
+        if (slot.remembered.load() && std::strcmp(slot.path, path) == 0)
+            slot.remembered.store(false);
+}
+
+namespace interrupt_cleanup_detail {
+
 void Remember(const char* path)
 {
     const size_t length = std::strlen(path);
-    g_remembered.store(false);
-    if (length >= sizeof g_path)
+    if (length >= sizeof g_slots[0].path)
         return;
-    std::memcpy(g_path, path, length + 1);
-    g_remembered.store(true);
+    for (Slot& slot : g_slots) {
+        if (slot.remembered.load())
+            continue;
+        std::memcpy(slot.path, path, length + 1);
+        slot.remembered.store(true);
+        return;
+    }
 }
 
 } // namespace interrupt_cleanup_detail

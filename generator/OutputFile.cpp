@@ -4,8 +4,10 @@
 #include "InterruptCleanup.h"
 #include "UserInteraction.h"
 
+#include <cctype>
 #include <cerrno>
 #include <cstdlib>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -89,9 +91,8 @@ int WriteAll(int fd, std::string_view bytes)
 }
 
 // Writes the bytes to the open temporary file, forces them to the disk and
-// puts the file in place. 0 or the first error.
-int FillAndRename(int fd, const std::string& temporary, const std::string& target,
-                  std::string_view bytes)
+// closes it. 0 or the first error.
+int FillAndClose(int fd, std::string_view bytes)
 {
     int error = WriteAll(fd, bytes);
     // The bytes reach the disk before the new name does, so a power cut
@@ -100,9 +101,49 @@ int FillAndRename(int fd, const std::string& temporary, const std::string& targe
         error = errno;
     if (close(fd) != 0 && error == 0)
         error = errno;
-    if (error == 0 && rename(temporary.c_str(), target.c_str()) != 0)
-        error = errno;
     return error;
+}
+
+std::string FolderOf(const std::string& path)
+{
+    const std::string::size_type slash = path.rfind('/');
+    if (slash == std::string::npos)
+        return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+std::string NameOf(const std::string& path)
+{
+    const std::string::size_type slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// Whether name is one of TemporaryTemplate's names for the target's name.
+bool IsTemporaryNameOf(const std::string& name, const std::string& targetName)
+{
+    const std::string stem = "." + targetName.substr(0, kMaxTemporaryStem) + ".";
+    const std::string::size_type size = stem.size() + 6 + 4;
+    if (name.size() != size || name.compare(0, stem.size(), stem) != 0 ||
+        name.compare(size - 4, 4, ".tmp") != 0)
+        return false;
+    for (std::string::size_type i = stem.size(); i < stem.size() + 6; ++i)
+        if (!std::isalnum(static_cast<unsigned char>(name[i])))
+            return false;
+    return true;
+}
+
+// The new names reach the disk too: the folder is synced once its entries
+// changed. A file system that cannot sync a folder has nothing to add.
+void SyncFolder(const std::string& folder)
+{
+    const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    if (fsync(fd) != 0) {
+        // The renames are done; the old names may come back only after a
+        // power cut, which a folder that cannot be synced cannot prevent.
+    }
+    close(fd);
 }
 
 } // namespace
@@ -163,13 +204,40 @@ std::string UnsafeReplacementMessage(const std::string& path)
     return "File Path Name: <" + path + "> The folder does not let the file be replaced safely.";
 }
 
-std::string WriteOutputFile(const std::string& path, std::string_view bytes)
+std::vector<std::string> StaleTemporaryFiles(const std::string& path)
 {
+    std::vector<std::string> found;
+    const std::string target = ResolveTarget(path);
+    const std::string folder = FolderOf(target);
+    const std::string targetName = NameOf(target);
+    DIR* dir = opendir(folder.c_str());
+    if (dir == nullptr)
+        return found;
+    while (const dirent* entry = readdir(dir)) {
+        const std::string name = entry->d_name;
+        if (!IsTemporaryNameOf(name, targetName))
+            continue;
+        const std::string stale = JoinOutputPath(folder, name, '/');
+        struct stat st {};
+        if (lstat(stale.c_str(), &st) == 0 && S_ISREG(st.st_mode))
+            found.push_back(stale);
+    }
+    closedir(dir);
+    return found;
+}
+
+std::string StageOutputFile(const std::string& path, std::string_view bytes, StagedFile& staged)
+{
+    staged = StagedFile();
     const std::string target = ResolveTarget(path);
     struct stat existing {};
     bool exists = false;
     if (const int error = CheckExistingTarget(target, existing, exists))
         return FileErrorMessage(path, error);
+    // A temporary file of this target that a killed run left behind would
+    // stay for good: nothing else ever removes it.
+    for (const std::string& stale : StaleTemporaryFiles(target))
+        unlink(stale.c_str());
 
     // Remembered for removal on SIGINT, SIGTERM and SIGHUP from the moment
     // it exists (mkostemps fills in the name in place, before that).
@@ -201,32 +269,125 @@ std::string WriteOutputFile(const std::string& path, std::string_view bytes)
     if (fchmod(fd, mode) != 0) {
         // The file keeps the owner-only permissions it was made with.
     }
-    error = FillAndRename(fd, temporary, target, bytes);
-    if (error != 0)
+    error = FillAndClose(fd, bytes);
+    if (error != 0) {
         unlink(temporary.c_str());
-    ForgetTemporaryFile();
-    return error == 0 ? std::string() : FileErrorMessage(path, error);
+        ForgetTemporaryFile(temporary.c_str());
+        return FileErrorMessage(path, error);
+    }
+    staged.path = path;
+    staged.target = target;
+    staged.temporary = temporary;
+    return std::string();
+}
+
+std::string InstallStagedFiles(std::vector<StagedFile>& files)
+{
+    std::string failure;
+    {
+        // A stop signal now waits until every name is in place, so an
+        // interrupted pair is both old files or both new ones.
+        const HeldStopSignals held;
+        for (StagedFile& file : files) {
+            if (file.temporary.empty())
+                continue;
+            if (rename(file.temporary.c_str(), file.target.c_str()) != 0) {
+                const int error = errno;
+                unlink(file.temporary.c_str());
+                if (failure.empty())
+                    failure = FileErrorMessage(file.path, error);
+            }
+            ForgetTemporaryFile(file.temporary.c_str());
+            file.temporary.clear();
+        }
+    }
+    for (size_t i = 0; i < files.size(); ++i) {
+        const std::string folder = FolderOf(files[i].target);
+        if (!files[i].target.empty() && (i == 0 || folder != FolderOf(files[i - 1].target)))
+            SyncFolder(folder);
+    }
+    return failure;
+}
+
+void DiscardStagedFiles(std::vector<StagedFile>& files)
+{
+    for (StagedFile& file : files) {
+        if (file.temporary.empty())
+            continue;
+        unlink(file.temporary.c_str());
+        ForgetTemporaryFile(file.temporary.c_str());
+        file.temporary.clear();
+    }
+}
+
+std::string WriteOutputFile(const std::string& path, std::string_view bytes)
+{
+    std::vector<StagedFile> staged(1);
+    const std::string failure = StageOutputFile(path, bytes, staged[0]);
+    if (!failure.empty())
+        return failure;
+    return InstallStagedFiles(staged);
+}
+
+namespace {
+
+WriteResult ShownFailure(IUserInteraction& user, const std::string& failure)
+{
+    user.ShowMessage(failure, MessageIcon::None);
+    WriteResult result;
+    result.focusProjectDir = true;
+    return result;
+}
+
+bool DeclinedReplacing(const std::string& path, IUserInteraction& user)
+{
+    struct stat st {};
+    return lstat(path.c_str(), &st) == 0 &&
+           !user.AskYesNo("<" + path + "> already exists. Replace existing file?");
+}
+
+} // namespace
+
+WriteResult WriteGeneratedFiles(const std::string& folder, const std::vector<GeneratedText>& files,
+                                IUserInteraction& user)
+{
+    std::vector<StagedFile> staged(files.size());
+    for (size_t i = 0; i < files.size(); ++i) {
+        const std::string path = JoinOutputPath(folder, files[i].fileName, kPathSeparator);
+        if (DeclinedReplacing(path, user)) {
+            // The files the user agreed to replace before this one are
+            // still written; this one and the rest are not.
+            staged.resize(i);
+            const std::string failure = InstallStagedFiles(staged);
+            return failure.empty() ? WriteResult() : ShownFailure(user, failure);
+        }
+        const std::string failure = StageOutputFile(path, files[i].text, staged[i]);
+        if (!failure.empty()) {
+            DiscardStagedFiles(staged);
+            return ShownFailure(user, failure);
+        }
+    }
+    const std::string failure = InstallStagedFiles(staged);
+    if (!failure.empty())
+        return ShownFailure(user, failure);
+    WriteResult result;
+    result.written = true;
+    return result;
 }
 
 WriteResult WriteGeneratedFile(const GenerationRequest& request, const std::string& fileName,
                                IUserInteraction& user,
                                const std::function<void(TextSink&)>& writePieces)
 {
-    WriteResult result;
     const std::string path = JoinOutputPath(request.ProjectDirectory, fileName, kPathSeparator);
-    struct stat st {};
-    if (lstat(path.c_str(), &st) == 0 &&
-        !user.AskYesNo("<" + path + "> already exists. Replace existing file?"))
-        return result;
-
+    if (DeclinedReplacing(path, user))
+        return WriteResult();
     TextSink text;
     writePieces(text);
     const std::string failure = WriteOutputFile(path, text.Stored());
-    if (!failure.empty()) {
-        user.ShowMessage(failure, MessageIcon::None);
-        result.focusProjectDir = true;
-        return result;
-    }
+    if (!failure.empty())
+        return ShownFailure(user, failure);
+    WriteResult result;
     result.written = true;
     return result;
 }

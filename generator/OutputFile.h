@@ -5,7 +5,9 @@
 // the same folder, which is forced to the disk and then renamed over the
 // target. A failure on the way, or SIGINT, SIGTERM or SIGHUP while it is
 // written (InterruptCleanup.h), removes the temporary file and leaves
-// whatever was at the target untouched.
+// whatever was at the target untouched. The two files of a class are both
+// written to their temporary files first and then renamed together with the
+// stop signals held, so an interrupt leaves both old files or both new ones.
 
 #include "ClassWriters.h"
 #include "TextSink.h"
@@ -13,6 +15,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 struct GenerationRequest;
 class IUserInteraction;
@@ -58,6 +61,43 @@ std::string UnsafeReplacementMessage(const std::string& path);
 // write failed; UnsafeReplacementMessage for an existing file that may be
 // written in a folder that takes no new file.
 std::string WriteOutputFile(const std::string& path, std::string_view bytes);
+
+// WriteOutputFile in two steps, for files that change together: a file
+// written to its temporary file, and then put in place.
+struct StagedFile {
+    std::string path;      // as given, for messages
+    std::string target;    // where it goes (a link's target)
+    std::string temporary; // empty once installed or discarded
+};
+// The first step: the checks and messages of WriteOutputFile, the bytes in
+// a temporary file forced to the disk. Temporary files of the same target
+// that a killed run left behind are removed first.
+std::string StageOutputFile(const std::string& path, std::string_view bytes, StagedFile& staged);
+// The second: renames every staged file over its target, all with the stop
+// signals held, then syncs their folder. Empty, or the message of the first
+// rename that failed (its temporary file is removed, the others stay put).
+std::string InstallStagedFiles(std::vector<StagedFile>& files);
+// Removes the staged files' temporary files; their targets stay as they were.
+void DiscardStagedFiles(std::vector<StagedFile>& files);
+
+// The temporary files of the target at path (".NAME.XXXXXX.tmp" beside it)
+// that a killed run left behind, as paths.
+std::vector<std::string> StaleTemporaryFiles(const std::string& path);
+
+// The files of one class, in the order they are asked about and written.
+struct GeneratedText {
+    std::string fileName;
+    std::string_view text;
+};
+
+// The whole life of a class's files in folder: each is asked about in turn
+// (anything already there is replaced only when the user says Yes) and
+// written to its temporary file; then all are renamed together. A No leaves
+// that file and the later ones unwritten and puts the earlier ones in place;
+// a failure is shown, asks for the Project Dir box's focus and leaves every
+// file as it was. written is true when all were written.
+WriteResult WriteGeneratedFiles(const std::string& folder, const std::vector<GeneratedText>& files,
+                                IUserInteraction& user);
 
 // The whole life of one generated file: the path is the request's folder
 // joined with fileName; anything already there is replaced only when the

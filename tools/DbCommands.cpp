@@ -72,6 +72,25 @@ bool ConnectChecked(CDatabase& db, const std::string& connectString, IUserIntera
     return true;
 }
 
+int ConnectCommand(CDatabase& db, std::string& connectString, bool readPassword,
+                   IUserInteraction& user, std::string& upperDbmsName, int failedStatus)
+{
+    if (readPassword) {
+        std::string password;
+        const bool read = ReadSecretLine(password);
+        if (read)
+            AppendPassword(connectString, password);
+        WipeText(password);
+        if (!read) {
+            WipeText(connectString);
+            return UsageError("--password - found no password on standard input");
+        }
+    }
+    const bool connected = ConnectChecked(db, connectString, user, upperDbmsName);
+    WipeText(connectString);
+    return connected ? 0 : failedStatus;
+}
+
 namespace {
 
 int ListProcedures(CDatabase& db, const std::string& upperDbmsName, ISettingsStore& store,
@@ -150,10 +169,8 @@ int RunDatabaseCommand(const GenOptions& options, IUserInteraction& user, ISetti
         return UsageError("--connect - found no connection string on standard input");
     CDatabase db;
     std::string upperDbmsName;
-    const bool connected = ConnectChecked(db, connectString, user, upperDbmsName);
-    WipeText(connectString);
-    if (!connected)
-        return kFailed;
+    if (const int status = ConnectCommand(db, connectString, false, user, upperDbmsName, kFailed))
+        return status;
     if (options.list)
         return ListProcedures(db, upperDbmsName, store, user);
 

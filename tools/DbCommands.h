@@ -20,6 +20,15 @@ int RunDatabaseCommand(const GenOptions& options, IUserInteraction& user, ISetti
 bool ConnectChecked(CDatabase& db, const std::string& connectString, IUserInteraction& user,
                     std::string& upperDbmsName);
 
+// The one way a command connects: with --password - the password is read
+// from standard input and appended; then ConnectChecked. The connection
+// string, and the password, are wiped whatever happens. 0 when connected,
+// else the exit status after the reason was shown: kUsageError when no
+// password was found, failedStatus when the connection or the server
+// failed.
+int ConnectCommand(CDatabase& db, std::string& connectString, bool readPassword,
+                   IUserInteraction& user, std::string& upperDbmsName, int failedStatus);
+
 // The procedure listing; false after the reason was shown.
 bool ListShowingFailures(CDatabase& db, const std::string& upperDbmsName,
                          const ISettingsStore& store, IUserInteraction& user,

@@ -3,6 +3,7 @@
 #include "ClassWriters.h"
 #include "GenerateClassRules.h"
 #include "GenerationRequest.h"
+#include "ToolStatus.h"
 
 std::string DefaultFileName(const std::string& className)
 {
@@ -24,5 +25,5 @@ int GenerateFromTable(const GenOptions& options, ProcedureColumnTable& table,
     WriterContext context{table, listedName, user, options.guid};
     const RunResult result = ConfirmGenerateClass(request, options.className, options.directory,
                                                   context, history, store);
-    return result.written ? 0 : 1;
+    return result.written ? 0 : kFailed;
 }

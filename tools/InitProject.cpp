@@ -4,12 +4,12 @@
 #include "CDatabase.h"
 #include "ConnectionString.h"
 #include "DbCommands.h"
+#include "FileText.h"
 #include "OutputFile.h"
 #include "ProcedureCatalog.h"
 #include "ProjectCommands.h"
 #include "ProjectFile.h"
 #include "ProjectNames.h"
-#include "SecretLine.h"
 #include "ToolStatus.h"
 #include "UserInteraction.h"
 
@@ -87,6 +87,12 @@ int RunInitProject(const GenOptions& options, IUserInteraction& user, ISettingsS
     if (!ResolveConnectString(options.connectString, given)) {
         return UsageError("--connect - found no connection string on standard input");
     }
+    // A project file is UTF-8 text: refused before anything is connected.
+    if (!IsUtf8(given)) {
+        WipeText(given);
+        return UsageError("--connect: the connection string is not UTF-8 text, which a project "
+                          "file must be");
+    }
     Project project;
     project.dataSource = WithoutPassword(given);
     project.folder = ".";
@@ -96,22 +102,11 @@ int RunInitProject(const GenOptions& options, IUserInteraction& user, ISettingsS
 
     std::string connectString = given;
     WipeText(given);
-    if (options.hasPassword) {
-        std::string password;
-        const bool read = ReadSecretLine(password);
-        AppendPassword(connectString, password);
-        WipeText(password);
-        if (!read) {
-            WipeText(connectString);
-            return UsageError("--password - found no password on standard input");
-        }
-    }
     CDatabase db;
     std::string upperDbmsName;
-    const bool connected = ConnectChecked(db, connectString, user, upperDbmsName);
-    WipeText(connectString);
-    if (!connected)
-        return kFailed;
+    if (const int status =
+            ConnectCommand(db, connectString, options.hasPassword, user, upperDbmsName, kFailed))
+        return status;
     ProcedureListing listing;
     if (!ListShowingFailures(db, upperDbmsName, store, user, listing))
         return kFailed;

@@ -19,7 +19,6 @@
 #include "ProcedureCatalog.h"
 #include "ProcedureColumnTable.h"
 #include "ProjectFile.h"
-#include "SecretLine.h"
 #include "Settings.h"
 #include "TerminalUser.h"
 #include "ToolStatus.h"
@@ -63,22 +62,6 @@ struct Session {
     bool listed = false;
     std::set<std::string> procedures;
 };
-
-// The project's connection string, with the password from standard input
-// for --password -; false when none was given there.
-bool ConnectStringOf(const Project& project, const GenOptions& options, std::string& connectString)
-{
-    connectString.reserve(project.dataSource.size());
-    connectString = project.dataSource;
-    if (!options.hasPassword)
-        return true;
-    std::string password;
-    const bool given = ReadSecretLine(password);
-    if (given)
-        AppendPassword(connectString, password);
-    WipeText(password);
-    return given;
-}
 
 // Whether the procedure exists. The catalog gives no rows both for a
 // procedure without parameters and for one that is gone; the listing, with
@@ -168,18 +151,13 @@ void WriteTexts(const Project& project, const ProjectClass& c, const GenerationR
     WriteHeaderText(request, table, GuidSuffixFor(KeptGuid(project, c)), texts.header);
 }
 
-// Writes the file through the usual file rules, unless it already holds
-// exactly this text: an unchanged class leaves its files alone, so nothing
-// that depends on them (a build) sees them change.
-bool WriteUnlessSame(const GenerationRequest& request, const std::string& path,
-                     const std::string& fileName, std::string_view text, IUserInteraction& user)
+// Whether the file at path already holds exactly this text: an unchanged
+// class leaves its files alone, so nothing that depends on them (a build)
+// sees them change.
+bool HoldsText(const std::string& path, std::string_view text)
 {
     std::string onDisk, error;
-    if (ReadWholeFile(path, onDisk, error) && onDisk == text)
-        return true;
-    return WriteGeneratedFile(request, fileName, user,
-                              [&](TextSink& out) { out.WriteStored(text); })
-        .written;
+    return ReadInputFile(path, InputKind::GeneratedFile, onDisk, error) && onDisk == text;
 }
 
 bool GenerateClass(const Project& project, const ProjectClass& c, Session& session)
@@ -191,10 +169,15 @@ bool GenerateClass(const Project& project, const ProjectClass& c, Session& sessi
     const GenerationRequest request = RequestFor(project, c, table);
     ClassTexts texts;
     WriteTexts(project, c, request, table, texts);
-    const std::string header = HeaderFileName(c.fileName);
-    return WriteUnlessSame(request, PathOf(project, c.fileName), c.fileName,
-                           texts.implementation.Stored(), user) &&
-           WriteUnlessSame(request, PathOf(project, header), header, texts.header.Stored(), user);
+    // The files that changed are written as one pair through the usual
+    // file rules.
+    std::vector<GeneratedText> changed;
+    for (const GeneratedText& file :
+         {GeneratedText{c.fileName, texts.implementation.Stored()},
+          GeneratedText{HeaderFileName(c.fileName), texts.header.Stored()}})
+        if (!HoldsText(PathOf(project, file.fileName), file.text))
+            changed.push_back(file);
+    return changed.empty() || WriteGeneratedFiles(project.directory, changed, user).written;
 }
 
 int GenerateAll(const Project& project, const std::vector<ProjectClass>& classes, Session& session)
@@ -231,7 +214,7 @@ Outcome Worse(Outcome a, Outcome b)
 
 // Compares one generated text with the file at path, printing the diff or
 // "missing: PATH".
-Outcome CompareWithFile(const std::string& path, const std::string& generated,
+Outcome CompareContents(const std::string& path, const std::string& generated,
                         IUserInteraction& user)
 {
     struct stat st {};
@@ -240,7 +223,7 @@ Outcome CompareWithFile(const std::string& path, const std::string& generated,
         return Outcome::Differs;
     }
     std::string onDisk, error;
-    if (!ReadWholeFile(path, onDisk, error)) {
+    if (!ReadInputFile(path, InputKind::GeneratedFile, onDisk, error)) {
         user.ShowMessage(error, MessageIcon::Exclamation);
         return Outcome::Failed;
     }
@@ -249,6 +232,20 @@ Outcome CompareWithFile(const std::string& path, const std::string& generated,
         return Outcome::Same;
     std::fputs(diff.c_str(), stdout);
     return Outcome::Differs;
+}
+
+// CompareContents, after reporting the temporary files of the path that a
+// killed run left behind (each makes the class differ).
+Outcome CompareWithFile(const std::string& path, const std::string& generated,
+                        IUserInteraction& user)
+{
+    // A killed run's temporary file is no part of the tree: report it.
+    Outcome stale = Outcome::Same;
+    for (const std::string& temporary : StaleTemporaryFiles(path)) {
+        std::printf("left by an interrupted run: %s\n", temporary.c_str());
+        stale = Outcome::Differs;
+    }
+    return Worse(stale, CompareContents(path, generated, user));
 }
 
 Outcome CheckClass(const Project& project, const ProjectClass& c, Session& session)
@@ -329,14 +326,14 @@ int RunProjectCommand(const GenOptions& options, ISettingsStore& store)
         return kFailed;
     }
     std::string connectString;
-    if (!ConnectStringOf(project, options, connectString))
-        return UsageError("--password - found no password on standard input");
+    connectString.reserve(project.dataSource.size());
+    connectString = project.dataSource;
     Session session(options, store);
     TerminalUser user(ReplaceAnswer::No, stdin, stderr);
-    const bool connected = ConnectChecked(session.db, connectString, user, session.upperDbmsName);
-    WipeText(connectString);
-    if (!connected)
-        return options.check ? kUsageError : kFailed;
+    if (const int status =
+            ConnectCommand(session.db, connectString, options.hasPassword, user,
+                           session.upperDbmsName, options.check ? kUsageError : kFailed))
+        return status;
     return options.check ? CheckAll(project, classes, session)
                          : GenerateAll(project, classes, session);
 }

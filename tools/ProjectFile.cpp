@@ -152,6 +152,9 @@ bool ReadProjectText(const std::string& jsonText, const std::string& baseFolder,
 {
     project = Project();
     try {
+        const std::string problem = JsonTextProblem(jsonText);
+        if (!problem.empty())
+            throw BadProject{problem};
         Fill(Json::parse(jsonText), baseFolder, project);
         return true;
     } catch (const Json::parse_error& e) {
@@ -166,7 +169,7 @@ bool ReadProjectText(const std::string& jsonText, const std::string& baseFolder,
 bool ReadProjectFile(const std::string& path, Project& project, std::string& error)
 {
     std::string text;
-    if (!ReadWholeFile(path, text, error))
+    if (!ReadInputFile(path, InputKind::ProjectFile, text, error))
         return false;
     if (ReadProjectText(text, FolderOfPath(path), project, error))
         return true;

@@ -1,18 +1,15 @@
 #include "TableJson.h"
 
+#include "FileText.h"
 #include "ProcedureColumnTable.h"
 #include "TableDocument.h"
 
 #include <nlohmann/json.hpp>
 
-#include <cerrno>
 #include <cstdint>
 #include <cstring>
-#include <fcntl.h>
 #include <limits>
 #include <new>
-#include <sys/stat.h>
-#include <unistd.h>
 
 using Json = nlohmann::ordered_json;
 
@@ -21,9 +18,6 @@ namespace {
 // A count larger than this cannot come from a real procedure and would only
 // make the generated marker list absurdly long.
 constexpr int64_t kMaxCount = 1000000;
-// The largest table file read: far above the description of the widest
-// real procedure (a few hundred kilobytes).
-constexpr uint64_t kMaxTableBytes = uint64_t{64} << 20;
 
 struct BadTable {
     std::string what;
@@ -147,50 +141,14 @@ void Fill(const TableDocument& document, ProcedureColumnTable& table)
         table.GetColumnKindText(KindCode(table.GetCellText(row, kColumnType)));
 }
 
-// Reads the whole file, refusing one over kMaxTableBytes before reading
-// more than one byte past the limit (a device such as /dev/zero never
-// ends). Empty on success, else the problem.
-std::string ReadLimited(int fd, std::string& text)
-{
-    const std::string tooLarge =
-        "larger than the limit of " + std::to_string(kMaxTableBytes >> 20) + " MB for a table file";
-    struct stat st {};
-    if (fstat(fd, &st) == 0) {
-        if (S_ISDIR(st.st_mode))
-            return "a folder, not a table file";
-        if (S_ISREG(st.st_mode) && static_cast<uint64_t>(st.st_size) > kMaxTableBytes)
-            return tooLarge;
-    }
-    try {
-        char buffer[65536];
-        for (;;) {
-            const ssize_t n = read(fd, buffer, sizeof buffer);
-            if (n < 0) {
-                if (errno == EINTR)
-                    continue;
-                return std::strerror(errno);
-            }
-            if (n == 0)
-                return std::string();
-            if (text.size() + static_cast<size_t>(n) > kMaxTableBytes)
-                return tooLarge;
-            text.append(buffer, static_cast<size_t>(n));
-        }
-    } catch (const std::bad_alloc&) {
-        return "out of memory reading the table";
-    }
-}
-
 } // namespace
 
 bool ReadTableJsonText(const std::string& jsonText, ProcedureColumnTable& table, std::string& error)
 {
     try {
-        // The parser would take a NUL for the end of the text and accept
-        // whatever follows it; no valid description holds one.
-        const std::string::size_type nul = jsonText.find('\0');
-        if (nul != std::string::npos)
-            throw BadTable{"a NUL byte at offset " + std::to_string(nul)};
+        const std::string problem = JsonTextProblem(jsonText);
+        if (!problem.empty())
+            throw BadTable{problem};
         TableDocument document;
         if (!ParseTableDocument(jsonText, document, error))
             throw BadTable{error};
@@ -210,18 +168,9 @@ bool ReadTableJsonText(const std::string& jsonText, ProcedureColumnTable& table,
 
 bool ReadTableJson(const std::string& path, ProcedureColumnTable& table, std::string& error)
 {
-    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
-    if (fd < 0) {
-        error = path + ": " + std::strerror(errno);
-        return false;
-    }
     std::string text;
-    const std::string problem = ReadLimited(fd, text);
-    close(fd);
-    if (!problem.empty()) {
-        error = path + ": " + problem;
+    if (!ReadInputFile(path, InputKind::TableFile, text, error))
         return false;
-    }
     if (ReadTableJsonText(text, table, error))
         return true;
     error = path + ": " + error;

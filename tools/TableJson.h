@@ -16,13 +16,13 @@
 class ProcedureColumnTable;
 
 // Fills the (empty) table from the text. False with a one-line error naming
-// the problem (malformed JSON or anything after it, a NUL byte, a number too
-// large for any type, a missing field, a value of the wrong type or out of
-// range, no memory left); the table is then left empty. It never throws.
+// the problem (malformed JSON or anything after it, a NUL byte, text that is not UTF-8, a number
+// too large for any type, a missing field, a value of the wrong type or out of range, no memory
+// left); the table is then left empty. It never throws.
 bool ReadTableJsonText(const std::string& jsonText, ProcedureColumnTable& table,
                        std::string& error);
-// The same from a file; the error names the file. A file over 64 MB (or a
-// device that never ends) is refused after reading at most that much.
+// The same from a file, read by ReadInputFile (FileText.h); the error names
+// the file.
 bool ReadTableJson(const std::string& path, ProcedureColumnTable& table, std::string& error);
 
 // The table in the same form, counters and scales included, ending with a

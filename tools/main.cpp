@@ -9,6 +9,7 @@
 #include "QtSettingsStore.h"
 #include "TableJson.h"
 #include "TerminalUser.h"
+#include "ToolStatus.h"
 #include "Version.h"
 
 #include <csignal>
@@ -22,20 +23,11 @@
 
 namespace {
 
-constexpr int kFailed = 1;
-constexpr int kUsageError = 2;
-
 std::unique_ptr<QtSettingsStore> OpenSettings(const GenOptions& options)
 {
     if (options.settingsFile.empty())
         return std::make_unique<QtSettingsStore>();
     return std::make_unique<QtSettingsStore>(options.settingsFile);
-}
-
-int Fail(const std::string& error)
-{
-    std::fprintf(stderr, "quorvane-gen: %s\n", error.c_str());
-    return kUsageError;
 }
 
 // The commands that connect hold a connection string, perhaps with a
@@ -52,7 +44,7 @@ int Run(int argc, char** argv)
 {
     const ParsedOptions parsed = ParseGenOptions(std::vector<std::string>(argv + 1, argv + argc));
     if (!parsed.ok)
-        return Fail(parsed.error);
+        return UsageError(parsed.error);
     const GenOptions& options = parsed.options;
     if (options.help) {
         std::fputs(UsageText().c_str(), stdout);
@@ -64,7 +56,7 @@ int Run(int argc, char** argv)
     }
     const std::string settingsProblem = CheckSettingsFile(options.settingsFile);
     if (!settingsProblem.empty())
-        return Fail(settingsProblem);
+        return UsageError(settingsProblem);
 
     TerminalUser user(options.replace, stdin, stderr);
     if (!options.projectFile.empty() || !options.initProjectFile.empty() || options.hasConnect)
@@ -85,7 +77,7 @@ int Run(int argc, char** argv)
     ProcedureColumnTable table;
     std::string error;
     if (!ReadTableJson(options.tableFile, table, error))
-        return Fail(error);
+        return UsageError(error);
     const std::string listedName =
         options.hasProcedure ? options.procedureName : table.ProcedureName();
     const std::unique_ptr<QtSettingsStore> store = OpenSettings(options);
@@ -107,11 +99,11 @@ int main(int argc, char** argv)
     try {
         return Run(argc, argv);
     } catch (const std::bad_alloc&) {
-        std::fputs("quorvane-gen: out of memory\n", stderr);
+        Complain("out of memory");
     } catch (const std::exception& e) {
-        std::fprintf(stderr, "quorvane-gen: %s\n", e.what());
+        Complain(e.what());
     } catch (...) {
-        std::fputs("quorvane-gen: an unexpected failure\n", stderr);
+        Complain("an unexpected failure");
     }
     return kFailed;
 }

@@ -233,6 +233,8 @@ TEST_F(GenerationRun, ADeclinedImplementationStopsBeforeTheHeader)
     EXPECT_EQ(dir.Names(), std::vector<std::string>{"Orders.cpp"});
 }
 
+// The pair changes together: a header that cannot be written leaves the
+// implementation file unwritten too, and no temporary file behind.
 TEST_F(GenerationRun, AFailedHeaderOpenAsksForTheProjectDirFocus)
 {
     ASSERT_EQ(mkdir((dir / "Orders.h").c_str(), 0755), 0);
@@ -241,6 +243,7 @@ TEST_F(GenerationRun, AFailedHeaderOpenAsksForTheProjectDirFocus)
     EXPECT_FALSE(result.written);
     EXPECT_EQ(result.focus, FocusBox::ProjectDir);
     EXPECT_EQ(store.WriteCount(), 0);
+    EXPECT_EQ(dir.Names(), std::vector<std::string>{"Orders.h"});
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 // projects, and the unified diff of --check.
 
 #include "ConnectionString.h"
+#include "FileText.h"
 #include "GenOptions.h"
 #include "GeneratorTestSupport.h"
 #include "ProjectFile.h"
@@ -21,6 +22,34 @@ Project Read(const std::string& json, const std::string& base = "proj")
     std::string error;
     EXPECT_TRUE(ReadProjectText(json, base, project, error)) << error;
     return project;
+}
+
+// Where valid UTF-8 ends: the first byte of a sequence that is cut short,
+// overlong, a surrogate or above U+10FFFF.
+TEST(InputText, FindsTheFirstByteThatIsNotUtf8)
+{
+    const std::pair<std::string, size_t> cases[] = {
+        {"", 0},
+        {"plain", 5},
+        {"caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x98\x80 \xF4\x8F\xBF\xBF", 19},
+        {"a\xC3", 1},             // cut short
+        {"a\xC3(", 1},            // not a continuation byte
+        {"a\xC0\xAF", 1},         // overlong "/"
+        {"a\xE0\x80\xAF", 1},     // overlong, three bytes
+        {"a\xF0\x80\x80\xAF", 1}, // overlong, four bytes
+        {"a\xED\xA0\x80", 1},     // a surrogate
+        {"a\xF4\x90\x80\x80", 1}, // above U+10FFFF
+        {"a\xF5\x80\x80\x80", 1},
+        {"ab\x80", 2}, // a lone continuation byte
+        {"a\xE2\x82", 1},
+    };
+    for (const auto& [text, valid] : cases) {
+        EXPECT_EQ(Utf8ValidPrefix(text), valid) << text;
+        EXPECT_EQ(IsUtf8(text), valid == text.size()) << text;
+    }
+    EXPECT_EQ(JsonTextProblem("{}"), "");
+    EXPECT_EQ(JsonTextProblem("{}\xFF\0"), "not UTF-8 text: a wrong byte at offset 2");
+    EXPECT_EQ(JsonTextProblem(std::string("{}\0\xFF", 4)), "a NUL byte at offset 2");
 }
 
 std::string ErrorOf(const std::string& json)

@@ -318,6 +318,37 @@ TEST_F(QuorvaneGen, RejectsBadInputWithOneLineAndWritesNothing)
     EXPECT_TRUE(OutNames().empty());
 }
 
+// A project file is read as a table file is, before anything is connected:
+// bounded, without NUL bytes, as UTF-8. So is the connection string that
+// --init-project would write into one.
+TEST_F(QuorvaneGen, RefusesABadProjectFileOrConnectionStringBeforeConnecting)
+{
+    const std::string project = work / "project.json";
+    const std::string start = R"({"dataSource": "DSN=x", "folder": ".", "classes": [)";
+    const std::pair<std::vector<std::string>, std::string> cases[] = {
+        {{"--project", "/dev/zero"},
+         "/dev/zero: larger than the limit of 64 MB for a project file"},
+        {{"--project", work.Path()}, work.Path() + ": a folder, not a project file"},
+        {{"--project", project, "--check"}, project + ": a NUL byte at offset 53"},
+        {{"--project", project}, project + ": a NUL byte at offset 53"},
+        {{"--init-project", work / "new.json", "--connect", "DSN=caf\xE9"},
+         "--connect: the connection string is not UTF-8 text"},
+    };
+    WriteBytes(project, start + "]}\0"s + "{\"procedure\": \"p\", \"class\": \"C\"}");
+    for (const auto& [args, problem] : cases) {
+        const Outcome run = Run(args);
+        EXPECT_EQ(run.status, 2) << problem;
+        EXPECT_EQ(run.err.rfind("quorvane-gen: " + problem, 0), 0u) << run.err;
+        EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+    }
+    WriteBytes(project, start + "]} \xC3\x28");
+    const Outcome run = Run({"--project", project});
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.err,
+              "quorvane-gen: " + project + ": not UTF-8 text: a wrong byte at offset 54\n");
+    EXPECT_FALSE(std::filesystem::exists(work / "new.json"));
+}
+
 TEST_F(QuorvaneGen, RunningOutOfMemoryReadingATableIsOneLine)
 {
     if (kAddressSanitizer)
@@ -380,6 +411,52 @@ TEST_F(QuorvaneGen, AnInterruptedWriteLeavesNoTemporaryFile)
         EXPECT_EQ(OutNames(), std::vector<std::string>{"Orders.cpp"}) << signalNumber;
         EXPECT_EQ(ReadBytes(out + "/Orders.cpp"), "old");
     }
+}
+
+// The two files of a class change together. A signal while the header is
+// written (held in its fsync) leaves both old files; one that arrives while
+// the files are renamed (held in the header's rename, after the
+// implementation's) waits until both are in place, so both are new.
+TEST_F(QuorvaneGen, AnInterruptedPairIsBothOldOrBothNew)
+{
+    std::vector<std::string> argv = Args("COrders", out, {"--yes"});
+    argv.insert(argv.begin(), QUORVANE_GEN);
+    const std::string marker = work / "held";
+    for (const char* call : {"fsync", "rename"}) {
+        WriteBytes(out + "/Orders.cpp", "old");
+        WriteBytes(out + "/Orders.h", "old");
+        const pid_t child =
+            StartHeld(argv, work.Path(), marker, work / "stderr.txt", HoldAt{call, "/.Orders.h."});
+        ASSERT_GT(child, 0);
+        ASSERT_TRUE(WaitUntilHeld(marker)) << ReadBytes(work / "stderr.txt");
+        kill(child, SIGTERM);
+        Release(marker);
+        int status = 0;
+        EXPECT_TRUE(EndedBySignal(child, SIGTERM, status)) << call << ": " << status;
+        EXPECT_EQ(OutNames(), (std::vector<std::string>{"Orders.cpp", "Orders.h"})) << call;
+        const bool replaced = std::string(call) == "rename";
+        EXPECT_EQ(ReadBytes(out + "/Orders.cpp") != "old", replaced) << call;
+        EXPECT_EQ(ReadBytes(out + "/Orders.h") != "old", replaced) << call;
+    }
+}
+
+// A temporary file that a killed run left (SIGKILL gives no chance to
+// remove it) is removed by the next write of its target; files of other
+// names that merely look alike stay.
+TEST_F(QuorvaneGen, TheNextWriteRemovesATemporaryFileAKilledRunLeft)
+{
+    const std::vector<std::string> left = {".Orders.cpp.a1B2c3.tmp", ".Orders.h.ZZZZZZ.tmp"};
+    const std::vector<std::string> kept = {".Orders.cpp.a1B2c.tmp", ".Orders.cpp.a1B2c3.tmp~",
+                                           ".Other.cpp.a1B2c3.tmp", ".Orders.cpp.a-B2c3.tmp"};
+    for (const std::string& name : left)
+        WriteBytes(out + "/" + name, "partial");
+    for (const std::string& name : kept)
+        WriteBytes(out + "/" + name, "mine");
+    ASSERT_EQ(Run(Args("COrders", out, {"--yes"})).status, 0);
+    std::vector<std::string> expected = kept;
+    expected.insert(expected.end(), {"Orders.cpp", "Orders.h"});
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(OutNames(), expected);
 }
 
 // While it waits for the connection string on standard input the tool is

@@ -10,8 +10,11 @@
 #include <QDir>
 
 #include <csignal>
+#include <dirent.h>
 #include <fstream>
 #include <sstream>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 namespace {
 
@@ -51,6 +54,53 @@ TEST(InterruptedWrite, TheWindowLeavesNoTemporaryFile)
         EXPECT_EQ(Entries(out), QStringList{QStringLiteral("Orders.cpp")}) << signalNumber;
         EXPECT_EQ(Read(cpp), "old");
     }
+}
+
+// The id of the child's thread of that name, or 0.
+pid_t ThreadNamed(pid_t child, const std::string& name)
+{
+    const std::string tasks = "/proc/" + std::to_string(child) + "/task";
+    DIR* dir = opendir(tasks.c_str());
+    pid_t found = 0;
+    while (dir != nullptr && found == 0) {
+        const dirent* entry = readdir(dir);
+        if (entry == nullptr)
+            break;
+        if (Read(tasks + "/" + entry->d_name + "/comm") == name + "\n")
+            found = static_cast<pid_t>(std::atoi(entry->d_name));
+    }
+    if (dir != nullptr)
+        closedir(dir);
+    return found;
+}
+
+// A stop signal that the kernel hands to the worker's thread while the UI
+// thread renames the pair (held in the header's rename, with the stop
+// signals held back there) waits for the renames too: both files are new.
+TEST(InterruptedWrite, ASignalToTheWorkerThreadWaitsForThePair)
+{
+    TempFolder work;
+    const QString out = QString::fromStdString(work.Path()) + "/out";
+    ASSERT_TRUE(QDir().mkpath(out));
+    const std::string folder = out.toStdString();
+    std::ofstream(folder + "/Orders.cpp") << "old";
+    std::ofstream(folder + "/Orders.h") << "old";
+    const std::string marker = work.Path() + "/held";
+    const pid_t child = StartHeld({QUORVANE_INTERRUPTED_WINDOW, folder}, work.Path(), marker,
+                                  work.Path() + "/stderr.txt", HoldAt{"rename", "/.Orders.h."});
+    ASSERT_GT(child, 0);
+    ASSERT_TRUE(WaitUntilHeld(marker)) << Read(work.Path() + "/stderr.txt");
+    const pid_t worker = ThreadNamed(child, "catalog worker");
+    EXPECT_NE(worker, 0);
+    if (worker != 0)
+        syscall(SYS_tgkill, child, worker, SIGTERM);
+    Release(marker);
+    int status = 0;
+    EXPECT_TRUE(EndedBySignal(child, SIGTERM, status)) << status;
+    EXPECT_EQ(Entries(out),
+              (QStringList{QStringLiteral("Orders.cpp"), QStringLiteral("Orders.h")}));
+    EXPECT_NE(Read(folder + "/Orders.cpp"), "old");
+    EXPECT_NE(Read(folder + "/Orders.h"), "old");
 }
 
 } // namespace

@@ -2,9 +2,12 @@
 // the program prepares its process, it generates a class through the
 // Generate Class dialog into the folder given as its argument, answering
 // Yes to replacing. Run under the fsync-holding preload library it stops in
-// the middle of that write and waits for the test's signal.
+// the middle of that write and waits for the test's signal. The catalog
+// worker's thread runs meanwhile, as in the window.
+#include "CDatabase.h"
 #include "CGenerateClassDlg.h"
 #include "CVexoApp.h"
+#include "CatalogWorker.h"
 #include "ProcedureColumnTable.h"
 #include "WindowTestSupport.h"
 
@@ -21,6 +24,8 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    CDatabase database;
+    CatalogWorker worker(database);
 
     ProcedureColumnTable table;
     table.GetColumnKindText(kParamInput);
