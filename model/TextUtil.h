@@ -13,5 +13,9 @@ std::string TrimRight(const std::string& s);
 std::string ToUpperAscii(std::string s);
 // printf-style "%d" of a 32-bit value.
 std::string Decimal(long long value);
+// The text as it may stand inside a one-line message: a backslash and every
+// control byte (below 0x20, and 0x7F) written as an escape ("\\", "\n",
+// "\r", "\t", else "\xHH"); every other byte as it is.
+std::string EscapedForLine(const std::string& s);
 
 } // namespace text

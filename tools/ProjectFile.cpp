@@ -6,11 +6,13 @@
 #include "Generate.h"
 #include "GenerateClassRules.h"
 #include "GeneratorNames.h"
+#include "TextUtil.h"
 
 #include <nlohmann/json.hpp>
 
 #include <initializer_list>
 #include <map>
+#include <new>
 
 using Json = nlohmann::ordered_json;
 
@@ -29,7 +31,7 @@ void CheckKeys(const Json& object, std::initializer_list<const char*> known,
         for (const char* key : known)
             found = found || it.key() == key;
         if (!found)
-            throw BadProject{where + "\"" + it.key() + "\": unknown key"};
+            throw BadProject{where + "\"" + text::EscapedForLine(it.key()) + "\": unknown key"};
     }
 }
 
@@ -71,7 +73,8 @@ void CheckFileName(const std::string& file, const std::string& where)
 {
     if (file.find_first_of(std::string("/\\\0", 3)) != std::string::npos || file == "." ||
         file == "..")
-        throw BadProject{where + "\"file\": a file name without a folder is expected: " + file};
+        throw BadProject{where + "\"file\": a file name without a folder is expected: " +
+                         text::EscapedForLine(file)};
 }
 
 ProjectClass ReadClass(const Json& entry, const std::string& where, bool projectExecute)
@@ -84,7 +87,8 @@ ProjectClass ReadClass(const Json& entry, const std::string& where, bool project
     c.procedure = StringOf(Required(entry, "procedure", inside), "procedure", inside);
     c.className = StringOf(Required(entry, "class", inside), "class", inside);
     if (!IsValidClassSymbol(c.className))
-        throw BadProject{inside + "\"class\": " + kInvalidSymbol + " " + c.className};
+        throw BadProject{inside + "\"class\": " + kInvalidSymbol + " " +
+                         text::EscapedForLine(c.className)};
     const Json* file = Find(entry, "file");
     c.fileName = file ? StringOf(*file, "file", inside) : DefaultFileName(c.className);
     CheckFileName(c.fileName, inside);
@@ -101,7 +105,8 @@ void CheckFilesNamedOnce(const std::vector<ProjectClass>& classes)
         for (const std::string& file : {classes[i].fileName, HeaderFileName(classes[i].fileName)}) {
             const auto [at, added] = owner.emplace(file, i);
             if (!added && at->second != i)
-                throw BadProject{"classes[" + std::to_string(i) + "].\"file\": " + file +
+                throw BadProject{"classes[" + std::to_string(i) +
+                                 "].\"file\": " + text::EscapedForLine(file) +
                                  " is also written by classes[" + std::to_string(at->second) + "]"};
         }
 }
@@ -155,12 +160,27 @@ bool ReadProjectText(const std::string& jsonText, const std::string& baseFolder,
         const std::string problem = JsonTextProblem(jsonText);
         if (!problem.empty())
             throw BadProject{problem};
-        Fill(Json::parse(jsonText), baseFolder, project);
+        // The last key read names a number too large for any type.
+        std::string lastKey;
+        const Json::parser_callback_t noteKeys = [&](int, Json::parse_event_t event, Json& parsed) {
+            if (event == Json::parse_event_t::key)
+                lastKey = parsed.get<std::string>();
+            return true;
+        };
+        try {
+            Fill(Json::parse(jsonText, noteKeys), baseFolder, project);
+        } catch (const Json::out_of_range& e) {
+            throw BadProject{
+                (lastKey.empty() ? "" : "\"" + text::EscapedForLine(lastKey) + "\": ") +
+                "a number out of range: " + text::EscapedForLine(e.what())};
+        }
         return true;
     } catch (const Json::parse_error& e) {
-        error = std::string("malformed JSON: ") + e.what();
+        error = "malformed JSON: " + text::EscapedForLine(e.what());
     } catch (const BadProject& e) {
         error = e.what;
+    } catch (const std::bad_alloc&) {
+        error = "out of memory reading the project file";
     }
     project = Project();
     return false;

@@ -160,11 +160,21 @@ TEST(ProjectFile, RefusesWrongFilesNamingTheKey)
         {R"({"dataSource": "DSN=S; password = {a;b}", "folder": ".", "classes": []})",
          "\"dataSource\": holds a password (password)"},
         {R"({"dataSource": "DSN=S", "folder": ".", "classes": [)", "malformed JSON"},
+        {R"({"dataSource": "DSN=S", "folder": ".", "execute": 1e999, "classes": []})",
+         "\"execute\": a number out of range"},
+        {R"({"dataSource": "DSN=S", "folder": ".", "classes": [{"procedure": "p", "class": "CP",
+            "x": [-1e400]}]})",
+         "\"x\": a number out of range"},
+        {R"({"dataSource": "DSN=S", "folder": ".", "classes": [{"procedure": "p", "class": "C\nP"}]})",
+         "classes[0].\"class\": Invalid symbol specified. C\\nP"},
+        {R"({"dataSource": "DSN=S", "folder": ".", "classes": [], "a\r\u0001\\": 1})",
+         "\"a\\r\\x01\\\\\": unknown key"},
     };
     for (const auto& [json, problem] : cases) {
         const std::string error = ErrorOf(json);
         EXPECT_NE(error.find(problem), std::string::npos) << error;
         EXPECT_EQ(error.find("Secret-7"), std::string::npos) << error;
+        EXPECT_EQ(error.find_first_of("\r\n"), std::string::npos) << error;
     }
 }
 
