@@ -1,0 +1,173 @@
+// The database layer on both servers: MariaDB behind the relabelling driver
+// and the TDS test server through FreeTDS, one table of cases; and what only
+// the TDS server's request log can show (attention, the ODBC 2 catalog call).
+
+#include "CancelSignal.h"
+#include "DbTestSupport.h"
+#include "ProcedureColumnTable.h"
+#include "ServerIdentity.h"
+#include "TdsBed.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <sqlext.h>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+struct Server {
+    const char* label;
+    std::string dataSource; // what Connect puts after DSN=
+};
+
+std::vector<Server> BothServers(const std::string& app)
+{
+    return {{"MariaDB", "QuorvaneSqlServer"},
+            {"TDS", tdsbed::ConnectString("QuorvaneTdsSqlServer", app).substr(4)}};
+}
+
+std::string App()
+{
+    return tdsbed::UniqueApp(::testing::UnitTest::GetInstance()->current_test_info()->name());
+}
+
+std::vector<std::string> Column(const ProcedureColumnTable& table, int cell, const char* kind)
+{
+    std::vector<std::string> out;
+    for (int r = 0; r < table.RowCount(); ++r)
+        if (kind == nullptr || table.GetCellText(r, 1) == kind)
+            out.push_back(table.GetCellText(r, cell));
+    return out;
+}
+
+bool Has(const std::vector<std::string>& names, const std::string& name)
+{
+    return std::find(names.begin(), names.end(), name) != names.end();
+}
+
+TEST(BothServers, ListingHoldsTheSampleProceduresCutAtTheGroupNumber)
+{
+    for (const Server& server : BothServers(App())) {
+        SCOPED_TRACE(server.label);
+        CDatabase db;
+        Connect(db, server.dataSource);
+        InMemorySettingsStore settings;
+        RecordingUser user;
+        ProcedureListing listing = FillProcedureList(db, kMsSqlServer, settings, user);
+        ASSERT_TRUE(listing.ok);
+        EXPECT_TRUE(user.messages.empty());
+        for (const char* name : {"sp with space", "sp1noparams", "sp_fails", "sp_no_result",
+                                 "sp_noparams", "sp_numbers", "sp_orders"})
+            EXPECT_TRUE(Has(listing.names, name)) << name;
+        for (const std::string& name : listing.names)
+            EXPECT_EQ(name.find(';'), std::string::npos) << name;
+    }
+}
+
+TEST(BothServers, DescribeTakesTheNameLiterallyAndReadsEachParameterKind)
+{
+    struct Case {
+        const char* procedure;
+        std::vector<std::string> inputs; // input parameter names without "@"
+        int parameters;                  // input, output and input/output ones
+    };
+    const Case cases[] = {
+        {"sp_noparams", {}, 0}, // not sp1noparams' decoy
+        {"sp_orders", {"p_id"}, 3},
+        {"sp with space", {"n"}, 1},
+        {"sp_no_such_procedure", {}, 0},
+    };
+    for (const Server& server : BothServers(App())) {
+        CDatabase db;
+        Connect(db, server.dataSource);
+        InMemorySettingsStore settings;
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(server.label) + " " + c.procedure);
+            ProcedureColumnTable table;
+            RecordingUser user;
+            ASSERT_TRUE(FillFromCatalog(db, table, c.procedure, true, settings, user));
+            EXPECT_TRUE(user.messages.empty());
+            std::vector<std::string> inputs = Column(table, 0, "Param_Input");
+            for (std::string& name : inputs)
+                if (!name.empty() && name[0] == '@')
+                    name.erase(0, 1);
+            EXPECT_EQ(inputs, c.inputs);
+            EXPECT_EQ(table.InputParamCount() + table.OutputParamCount() +
+                          table.InOutParamCount(),
+                      c.parameters);
+        }
+    }
+}
+
+TEST(BothServers, TrialFindsTheResultColumnsAndAFailureKeepsItsMessage)
+{
+    for (const Server& server : BothServers(App())) {
+        SCOPED_TRACE(server.label);
+        CDatabase db;
+        Connect(db, server.dataSource);
+        InMemorySettingsStore settings;
+
+        ProcedureColumnTable table;
+        RecordingUser user;
+        ASSERT_TRUE(FillFromCatalog(db, table, "sp_orders", true, settings, user));
+        ASSERT_TRUE(ExecuteProcedure(db, table, settings, user)) << user.messages.size();
+        EXPECT_EQ(Column(table, 0, "Result_Col"),
+                  (std::vector<std::string>{"id", "label", "amount"}));
+        EXPECT_EQ(table.FieldCount(), 3);
+
+        ProcedureColumnTable failing;
+        RecordingUser told;
+        ASSERT_TRUE(FillFromCatalog(db, failing, "sp_fails", true, settings, told));
+        EXPECT_FALSE(ExecuteProcedure(db, failing, settings, told));
+        ASSERT_EQ(told.messages.size(), 1u);
+        EXPECT_NE(told.messages[0].text.find("sp_fails refuses to run"), std::string::npos)
+            << told.messages[0].text;
+        SQLULEN mode = SQL_AUTOCOMMIT_OFF;
+        ASSERT_TRUE(
+            SQL_SUCCEEDED(SQLGetConnectAttr(db.m_hdbc, SQL_ATTR_AUTOCOMMIT, &mode, 0, nullptr)));
+        EXPECT_EQ(mode, SQL_AUTOCOMMIT_ON);
+    }
+}
+
+// Cancel during a slow call: FreeTDS sends an attention, the server ends the
+// call at once, and the connection stays usable.
+TEST(TdsServer, CancelDuringASlowCallSendsAnAttention)
+{
+    const std::string app = App();
+    CDatabase db;
+    Connect(db, tdsbed::ConnectString("QuorvaneTdsSlow", app).substr(4));
+    InMemorySettingsStore settings;
+    ProcedureColumnTable table;
+    RecordingUser user;
+    ASSERT_TRUE(FillFromCatalog(db, table, "sp_sleeps", true, settings, user));
+    CancelSignal signal;
+    db.SetCancelSignal(&signal);
+    bool succeeded = true;
+    std::thread worker([&] { succeeded = ExecuteProcedure(db, table, settings, user); });
+    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    signal.Cancel();
+    worker.join();
+    db.SetCancelSignal(nullptr);
+    EXPECT_FALSE(succeeded);
+
+    std::vector<nlohmann::json> log = tdsbed::Requests(app);
+    auto attention = std::find_if(log.begin(), log.end(), [](const nlohmann::json& e) {
+        return e.value("request", "") == "attention" && e["during"].is_object() &&
+               e["during"].value("rpc", "").find("sp_sleeps") != std::string::npos;
+    });
+    EXPECT_NE(attention, log.end()) << "no attention ended the call of sp_sleeps";
+    auto rollback = std::find_if(log.begin(), log.end(), [](const nlohmann::json& e) {
+        return e.value("request", "") == "transaction" && e.value("action", "") == "rollback";
+    });
+    EXPECT_NE(rollback, log.end());
+
+    RecordingUser after;
+    EXPECT_TRUE(FillProcedureList(db, kMsSqlServer, settings, after).ok);
+    EXPECT_TRUE(after.messages.empty());
+}
+
+} // namespace
