@@ -4,6 +4,9 @@
 #include "CSybaseProcSet.h"
 #include "ServerIdentity.h"
 #include "Settings.h"
+#include "TextUtil.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -68,6 +71,12 @@ ProcedureListing FillProcedureList(CDatabase& db, const std::string& upperDbmsNa
     if (IsSqlServerKind(upperDbmsName))
         listing.ok = ListCatalogProcedures(db, listing.names);
     return listing;
+}
+
+bool HasNameNotUtf8(const std::vector<std::string>& names)
+{
+    return std::any_of(names.begin(), names.end(),
+                       [](const std::string& name) { return !text::IsValidUtf8(name); });
 }
 
 int SelectionAfterFill(bool refreshing, int rememberedRow, int rowCount)

@@ -19,6 +19,14 @@ struct ProcedureListing {
     bool ok = true;
     std::vector<std::string> names;
 };
+// Said once when a listed name is not UTF-8: the driver converted the
+// server's names to another character set.
+inline constexpr const char* kNamesNotUtf8Text =
+    "Some procedure names from this data source are not valid UTF-8 and are shown with "
+    "replacement characters.\nSet the data source's character set to UTF-8 (FreeTDS: "
+    "ClientCharset=UTF-8).";
+// Whether any of the names is not valid UTF-8.
+bool HasNameNotUtf8(const std::vector<std::string>& names);
 ProcedureListing FillProcedureList(CDatabase& db, const std::string& upperDbmsName,
                                    const ISettingsStore& settings);
 // The selection after a fill: -1 for none. refreshing: the remembered row (if in range), else 0.

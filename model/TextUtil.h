@@ -11,6 +11,9 @@ std::string Trim(const std::string& s);
 std::string TrimLeft(const std::string& s);
 std::string TrimRight(const std::string& s);
 std::string ToUpperAscii(std::string s);
+// Whether s is well-formed UTF-8 (no overlong forms, surrogates or values
+// beyond U+10FFFF).
+bool IsValidUtf8(const std::string& s);
 // printf-style "%d" of a 32-bit value.
 std::string Decimal(long long value);
 // The text as it may stand inside a one-line message: a backslash and every

@@ -251,6 +251,7 @@ class Catalog:
             d = json.load(f)
         self.database = d["database"]
         self.dsn = d.get("dsn")
+        self.client_charset = d.get("client_charset", "UTF-8")
         self.aliases = d.get("aliases", [])
         self.server_name = d.get("server_name", "Microsoft SQL Server")
         self.server_version = d.get("server_version", [16, 0, 1000])
@@ -607,6 +608,7 @@ class Server:
                 a.dsn = alias.get("dsn")
                 a.server_name = alias.get("server_name", c.server_name)
                 a.server_version = alias.get("server_version", c.server_version)
+                a.client_charset = alias.get("client_charset", c.client_charset)
                 self.catalogs[a.database.lower()] = a
         self.log_file = open(log_path, "a", encoding="utf-8")
         self.log_lock = threading.Lock()
@@ -1273,8 +1275,10 @@ def write_dsns(path, server, driver, port):
                 continue
             f.write("[%s]\nDescription=Quorvane TDS test server: %s (%s)\nDriver=%s\n"
                     "Server=127.0.0.1\nPort=%d\nTDS_Version=7.4\nDatabase=%s\n"
-                    "ClientCharset=UTF-8\n\n" % (c.dsn, c.database, c.server_name, driver, port,
-                                                 c.database))
+                    % (c.dsn, c.database, c.server_name, driver, port, c.database))
+            if c.client_charset:
+                f.write("ClientCharset=%s\n" % c.client_charset)
+            f.write("\n")
 
 
 def main():

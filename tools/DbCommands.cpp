@@ -110,10 +110,16 @@ bool ListShowingFailures(CDatabase& db, const std::string& upperDbmsName,
                          const ISettingsStore& store, IUserInteraction& user,
                          ProcedureListing& listing)
 {
-    return RunShowingFailures(user, [&] {
-        listing = FillProcedureList(db, upperDbmsName, store);
-        return listing.ok;
-    });
+    if (!RunShowingFailures(user, [&] {
+            listing = FillProcedureList(db, upperDbmsName, store);
+            return listing.ok;
+        }))
+        return false;
+    // The names go on as listed, bytes and all: they are what the driver
+    // takes back to find the procedure and what the generated files carry.
+    if (HasNameNotUtf8(listing.names))
+        user.ShowMessage(kNamesNotUtf8Text, MessageIcon::Exclamation);
+    return true;
 }
 
 bool DescribeInto(ProcedureColumnTable& table, CDatabase& db, const std::string& upperDbmsName,

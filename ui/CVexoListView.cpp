@@ -101,12 +101,19 @@ bool CVexoListView::FillProcedureList()
             if (resultSet)
                 resultSet->DeleteAllItems();
         } else {
+            // The list shows such names with replacement characters and
+            // keeps their bytes for the call and the generated files.
+            const bool notUtf8 = HasNameNotUtf8(listing.names);
             m_pModel->SetItems(std::move(listing.names));
             const int row =
                 SelectionAfterFill(m_session.IsRefreshing(), m_nSelectedItem, GetItemCount());
             SetItemSelectedFocused(row);
             if (m_session.IsRefreshing())
                 EnsureVisible(row);
+            if (notUtf8 && !m_bToldNamesNotUtf8) {
+                m_bToldNamesNotUtf8 = true;
+                m_services.user.ShowMessage(kNamesNotUtf8Text, MessageIcon::Exclamation);
+            }
         }
     }
     setUpdatesEnabled(true);

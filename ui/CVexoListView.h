@@ -77,4 +77,6 @@ private:
     const FrameSession& m_session;
     ProcedureListModel* m_pModel = nullptr;
     bool m_bSorting = false;
+    // Whether the user was told that listed names are not UTF-8 (once).
+    bool m_bToldNamesNotUtf8 = false;
 };

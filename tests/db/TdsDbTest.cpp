@@ -96,8 +96,7 @@ TEST(BothServers, DescribeTakesTheNameLiterallyAndReadsEachParameterKind)
                 if (!name.empty() && name[0] == '@')
                     name.erase(0, 1);
             EXPECT_EQ(inputs, c.inputs);
-            EXPECT_EQ(table.InputParamCount() + table.OutputParamCount() +
-                          table.InOutParamCount(),
+            EXPECT_EQ(table.InputParamCount() + table.OutputParamCount() + table.InOutParamCount(),
                       c.parameters);
         }
     }

@@ -215,4 +215,42 @@ TEST_F(TdsTool, CommittedTrialKeepsItsWrite)
     EXPECT_TRUE(wrote);
 }
 
+// FreeTDS without a client character set converts names to ISO 8859-1:
+// the tool says once that the data source should use UTF-8, and the names
+// go on as listed, into the call text of the generated class too.
+TEST_F(TdsTool, NamesNotInUtf8AreToldOnceAndGeneratedAsListed)
+{
+    struct Case {
+        const char* dsn;
+        std::string name;
+        bool told;
+    };
+    for (const Case& c : {Case{"QuorvaneTdsSqlServer",
+                               "sp_\xc3\xbc"
+                               "ber",
+                               false},
+                          Case{"QuorvaneTdsNoCharset",
+                               "sp_\xfc"
+                               "ber",
+                               true}}) {
+        SCOPED_TRACE(c.dsn);
+        ToolRun list = Tool({"--connect", Connect(c.dsn), "--list"});
+        ASSERT_EQ(list.status, 0) << list.err;
+        std::vector<std::string> names = Lines(list.out);
+        EXPECT_NE(std::find(names.begin(), names.end(), c.name), names.end());
+        const std::string hint = "(FreeTDS: ClientCharset=UTF-8)";
+        const size_t first = list.err.find(hint);
+        EXPECT_EQ(first != std::string::npos, c.told) << list.err;
+        if (first != std::string::npos) {
+            EXPECT_EQ(list.err.find(hint, first + 1), std::string::npos) << "said once";
+        }
+
+        ToolRun generate = Tool({"--connect", Connect(c.dsn), "--procedure", c.name, "--class",
+                                 "CUber", "--dir", dir, "--yes"});
+        ASSERT_EQ(generate.status, 0) << generate.err;
+        EXPECT_NE(ReadFile(dir + "/Uber.cpp").find("{? = CALL [" + c.name + "] (?)}"),
+                  std::string::npos);
+    }
+}
+
 } // namespace

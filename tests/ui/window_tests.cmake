@@ -51,3 +51,15 @@ quorvane_testbed_gtests(window_road_tests)
 add_executable(window_screenshot MainWindowScreenshot.cpp)
 target_link_libraries(window_screenshot PRIVATE window_test_support)
 quorvane_warnings(window_screenshot)
+
+# The window over FreeTDS against the TDS test server.
+find_package(nlohmann_json 3 REQUIRED)
+add_executable(window_tds_tests
+  WidgetsTestMain.cpp
+  TdsWindowTest.cpp
+  ${CMAKE_SOURCE_DIR}/tests/db/TdsBed.cpp
+)
+target_include_directories(window_tds_tests PRIVATE ${CMAKE_SOURCE_DIR}/tests/db)
+target_link_libraries(window_tds_tests PRIVATE window_test_support nlohmann_json::nlohmann_json)
+quorvane_warnings(window_tds_tests)
+quorvane_tds_gtests(window_tds_tests)
