@@ -103,4 +103,14 @@ std::string EscapedForLine(const std::string& s)
     return out;
 }
 
+std::string GroupedDecimal(unsigned long long value)
+{
+    std::string digits = std::to_string(value);
+    for (std::string::size_type at = digits.size(); at > 3;) {
+        at -= 3;
+        digits.insert(at, 1, ',');
+    }
+    return digits;
+}
+
 } // namespace text

@@ -20,5 +20,7 @@ std::string Decimal(long long value);
 // control byte (below 0x20, and 0x7F) written as an escape ("\\", "\n",
 // "\r", "\t", else "\xHH"); every other byte as it is.
 std::string EscapedForLine(const std::string& s);
+// "4,200": the count with its thousands grouped by commas.
+std::string GroupedDecimal(unsigned long long value);
 
 } // namespace text

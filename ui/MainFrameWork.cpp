@@ -5,6 +5,7 @@
 #include "CMainFrame.h"
 
 #include "CVexoListView.h"
+#include "TextUtil.h"
 
 #include <QApplication>
 #include <QHeaderView>
@@ -14,15 +15,6 @@
 namespace {
 // Work shorter than this shows no progress.
 constexpr int kProgressDelay = 100;
-
-// "4,200": the count with its thousands grouped.
-QString GroupedCount(size_t count)
-{
-    QString digits = QString::number(static_cast<qulonglong>(count));
-    for (qsizetype at = digits.size() - 3; at > 0; at -= 3)
-        digits.insert(at, QLatin1Char(','));
-    return digits;
-}
 
 bool IsInputEvent(QEvent::Type type)
 {
@@ -70,7 +62,7 @@ void CMainFrame::ShowWorkProgress()
         m_pWorker->Cancel();
     QString text = QString::fromStdString(m_strWorkLabel);
     if (m_bCountRows)
-        text += GroupedCount(m_pWorker->RowsFetched());
+        text += QString::fromStdString(text::GroupedDecimal(m_pWorker->RowsFetched()));
     if (m_pMessagePane->text() != text)
         m_pMessagePane->setText(text);
 }
