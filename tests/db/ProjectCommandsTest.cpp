@@ -9,13 +9,16 @@
 
 #include <cerrno>
 #include <chrono>
+#include <csignal>
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <pty.h>
 #include <sstream>
 #include <string>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -152,6 +155,8 @@ protected:
             dup2(in, 0);
             dup2(out, 1);
             dup2(err, 2);
+            if (prepareChild)
+                prepareChild();
             std::vector<char*> argv{const_cast<char*>(QUORVANE_GEN)};
             for (std::string& a : args)
                 argv.push_back(&a[0]);
@@ -196,6 +201,8 @@ protected:
 
     std::string File(const std::string& name) const { return ReadFile(dir + "/" + name); }
 
+    // Run in the tool's process before it starts, when set.
+    std::function<void()> prepareChild;
     static int serial;
     Server server;
     std::string dir;
@@ -245,6 +252,30 @@ TEST_F(ProjectCommands, InitGenerateAndCheckGiveZero)
     EXPECT_EQ(run.status, 1);
     EXPECT_TRUE(Contains(run.err, "already exists")) << run.err;
     EXPECT_EQ(File("project.json"), "{}");
+}
+
+// A write that stops part-way (the file size limit, which leaves room for
+// the message on standard error, is reached inside the project text)
+// leaves no project file that a later --init-project would refuse to
+// replace and --project would refuse to read.
+TEST_F(ProjectCommands, InitWhoseWriteFailsPartWayLeavesNoProjectFile)
+{
+    constexpr rlim_t kLimit = 256;
+    prepareChild = [] {
+        signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{kLimit, kLimit};
+        setrlimit(RLIMIT_FSIZE, &limit);
+    };
+    ToolRun run = Init();
+    EXPECT_EQ(run.status, 1) << run.err;
+    EXPECT_TRUE(Contains(run.err, project)) << run.err;
+    EXPECT_EQ(run.out, "");
+    EXPECT_FALSE(fs::exists(project));
+
+    prepareChild = nullptr;
+    run = Init();
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_GT(File("project.json").size(), kLimit) << "the limit stopped the write part-way";
 }
 
 TEST_F(ProjectCommands, AnAlteredProcedureMakesCheckShowTheNewMember)

@@ -43,6 +43,11 @@ TEST(GeneratedNames, HeaderFileNameAndGuard)
     EXPECT_EQ(HeaderFileName("Orders"), ".h");
     EXPECT_EQ(GuardName("Orders.h", ""), "ORDERS_H");
     EXPECT_EQ(GuardName("my.x.h", "__S"), "MY_X.H__S");
+    // Every letter is upper-cased, the first and last of the alphabet too;
+    // digits, "_" and bytes from 0x80 up stay as they are.
+    EXPECT_EQ(GuardName("Pizza.h", ""), "PIZZA_H");
+    EXPECT_EQ(GuardName("abcdefghijklmnopqrstuvwxyz_09\xC3\xA9.h", ""),
+              "ABCDEFGHIJKLMNOPQRSTUVWXYZ_09\xC3\xA9_H");
 
     Guid guid;
     ASSERT_TRUE(ParseGuid(kOrdersGuid, guid));
@@ -142,6 +147,14 @@ TEST(MemberNames, RepeatsGetTheSmallestFreeNumber)
         {{{"x", "<Param_Type_Unknown>", "long"}, {"x", "Result_Col", "long"}}, {"x", "x"}},
         {{{"x", "Result_Col", "CMoney"}, {"x", "Result_Col", "long"}}, {"x", "x2"}},
         {{{"", "Param_Output", "long"}, {"@", "Param_Output", "long"}}, {"", "2"}},
+        // Parameters and columns are numbered apart: m_aParam, m_a2Param,
+        // then m_a, m_a2, m_a3.
+        {{{"@a", "Param_Input", "long"},
+          {"@a", "Param_Output", "long"},
+          {"a", "Result_Col", "long"},
+          {"a", "Result_Col", "long"},
+          {"a", "Result_Col", "long"}},
+         {"a", "a2", "a", "a2", "a3"}},
     };
     for (const Case& c : cases) {
         ProcedureColumnTable table;

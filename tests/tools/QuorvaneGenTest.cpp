@@ -170,6 +170,25 @@ TEST_F(QuorvaneGen, WritesTheWorkedExampleIntoARelativeFolder)
     EXPECT_NE(ini.find("Initial_Dir=" + out), std::string::npos) << ini;
 }
 
+// A key given twice counts once, with its last value: the rows of an
+// earlier "rows" (or the counters of an earlier "counts") do not pile up.
+TEST_F(QuorvaneGen, ARepeatedKeyTakesItsLastValue)
+{
+    std::string json = kOrdersJson;
+    json.insert(json.find('{') + 1, R"(
+  "rows": [{"name": "stale", "kind": "Result_Col", "sqlType": "SQL_INTEGER",
+            "cppType": "long", "length": "4", "nullable": "No", "scale": 0}],
+  "counts": {"fields": 9, "params": 9, "input": 9, "inout": 0, "output": 0, "returnValue": 0},
+  "procedure": "Stale_Get",)");
+    json.insert(json.rfind('}'), R"(, "counts": {"fields": 2, "params": 2, "input": 1,
+        "inout": 0, "output": 0, "returnValue": 1})");
+    WriteBytes(table, json);
+    const Outcome run = Run(Args("COrders", out, {"--guid", kOrdersGuid}));
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(ReadBytes(out + "/Orders.cpp"), ReadBytes(GoldenPath("Orders.cpp")));
+    EXPECT_EQ(ReadBytes(out + "/Orders.h"), ReadBytes(GoldenPath("Orders.h")));
+}
+
 TEST_F(QuorvaneGen, GeneratesFromTheShippedSample)
 {
     table = std::string(QUORVANE_SAMPLES_DIR) + "/orders_get.json";

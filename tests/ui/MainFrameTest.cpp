@@ -12,6 +12,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QImage>
 #include <QLabel>
 #include <QMenuBar>
 #include <QShortcut>
@@ -227,7 +228,14 @@ TEST(MainFrameLayout, NarrowStatusBarCutsTheProcedurePaneAndKeepsTheIndicators)
         EXPECT_EQ(pane->ShownText(), textfit::FitTextToWidth(fm, full, pane->width(), 0));
     }
     EXPECT_LT(pane->width(), fm.horizontalAdvance(full)) << "the 400 px window cuts the pane";
-    EXPECT_TRUE(pane->ShownText().endsWith(QStringLiteral("...")));
+    const QString shown = pane->ShownText();
+    EXPECT_TRUE(shown.endsWith(QStringLiteral("...")));
+    // The cut text is what is painted: the pane looks the same as when it
+    // holds only that text (grabbed before the layout sees the new text).
+    const QImage painted = pane->grab().toImage();
+    pane->setText(shown);
+    EXPECT_EQ(pane->grab().toImage(), painted);
+    pane->setText(full);
     w.frame->resize(1100, 500);
     QApplication::processEvents();
     EXPECT_EQ(pane->width(), fm.horizontalAdvance(full));
