@@ -9,13 +9,17 @@
 namespace {
 
 // SQLSTATEs with which a driver says it has no manual commit mode, as
-// opposed to failing to reach the server.
+// opposed to failing to reach the server. The connection asks for ODBC 2
+// behaviour, so the driver manager hands a driver's HYC00, HY092 and HY024
+// on as S1C00, S1092 and S1009; both forms count.
 bool MeansNoManualCommit(const std::vector<DiagRecord>& records)
 {
+    static const char* const kStates[] = {"HYC00", "HY092", "HY024", "S1C00",
+                                          "S1092", "S1009", "IM001"};
     for (const DiagRecord& r : records)
-        if (r.sqlState == "HYC00" || r.sqlState == "HY092" || r.sqlState == "HY024" ||
-            r.sqlState == "IM001")
-            return true;
+        for (const char* state : kStates)
+            if (r.sqlState == state)
+                return true;
     return false;
 }
 
