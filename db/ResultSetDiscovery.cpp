@@ -77,10 +77,18 @@ bool ExecuteProcedure(CDatabase& db, ProcedureColumnTable& table, const ISetting
             CStoredProcedureColumns rs(&db);
             RunAndDescribe(rs, table, rowCount, settings);
         });
-    // After a failed run only its own failure counts: a rollback that fails
-    // then (the connection is lost, say) has the same cause.
     const std::string endProblem = transaction.End();
     table.SetFilledStatusText();
+    if (failure && !endProblem.empty()) {
+        // Both failed: the run's own failure comes first, and the rollback's
+        // after it, since what the run changed may have stayed.
+        try {
+            std::rethrow_exception(failure);
+        } catch (CDBException& e) {
+            e.m_strError += "\n\n" + endProblem;
+            throw;
+        }
+    }
     if (failure)
         std::rethrow_exception(failure);
     if (!endProblem.empty())
