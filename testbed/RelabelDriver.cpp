@@ -12,10 +12,20 @@
 //     column, as SQL Server reports a procedure with its group number;
 //   - the key "FetchDelayMs" makes every fetch of the connection's statements
 //     wait that many milliseconds first, so a listing is slow on purpose;
-//     SQLCancel on the statement cuts the wait short (and is forwarded).
+//     the key "CatalogDelayMs" does the same before every SQLProcedures and
+//     SQLProcedureColumns, so a catalog query is slow; SQLCancel on the
+//     statement cuts either wait short (and is forwarded), and ends the
+//     catalog delay of the connection's later statements;
+//   - the key "AutocommitOffState" (a SQLSTATE such as HYC00) makes
+//     switching autocommit off fail with that state, and "RollbackState"
+//     likewise a rollback, as a driver without transactions, or a server
+//     that refuses the rollback, answers.
 // With the key "BindLog" naming a file, each SQLBindParameter call on the
 // connection's statements appends one line to that file: parameter number,
-// parameter type, C type, SQL type and buffer length.
+// parameter type, C type, SQL type and buffer length. With "CancelLog"
+// naming a file, each SQLCancel forwarded for one of the connection's
+// statements appends a line naming the call the statement was in
+// ("SQLCancel during SQLExecDirect"), or "SQLCancel outside a call".
 // Only ANSI entry points are exported, which keeps the driver manager in
 // ANSI mode. Handles are the real driver's own; they pass through unchanged.
 
@@ -50,7 +60,10 @@ struct ConnectionLabel {
     std::set<int> hidden;
     std::string txnCapable; // empty: the real driver answers
     std::string bindLog;
+    std::string cancelLog;
     std::string procedureNameSuffix;
+    std::string autocommitOffState;
+    std::string rollbackState;
 };
 
 // A character column bound by SQLBindCol.
@@ -65,7 +78,9 @@ struct BoundText {
 // is open on it.
 struct StatementState {
     SQLHDBC hdbc = nullptr;
-    std::string bindLog; // the connection's, if it names one
+    std::string bindLog;          // the connection's, if it names one
+    std::string cancelLog;        // likewise
+    const char* inCall = nullptr; // the entry point running on it, if any
     BoundText procedureName;
     std::string suffix;
 };
@@ -146,6 +161,9 @@ void Remember(SQLHDBC hdbc, const std::string& dsn, const std::string& connectSt
     label.dbmsName = Lookup(dsn, connectString, "DbmsName");
     label.txnCapable = Lookup(dsn, connectString, "TxnCapable");
     label.bindLog = Lookup(dsn, connectString, "BindLog");
+    label.cancelLog = Lookup(dsn, connectString, "CancelLog");
+    label.autocommitOffState = Lookup(dsn, connectString, "AutocommitOffState");
+    label.rollbackState = Lookup(dsn, connectString, "RollbackState");
     label.procedureNameSuffix = Lookup(dsn, connectString, "ProcedureNameSuffix");
     std::string hidden = Lookup(dsn, connectString, "HideFunctions");
     for (char* p = hidden.data(); *p;) {
@@ -184,8 +202,10 @@ void NoteStatement(SQLHDBC hdbc, SQLHSTMT stmt)
     StatementState state;
     state.hdbc = hdbc;
     auto label = g_labels.find(hdbc);
-    if (label != g_labels.end())
+    if (label != g_labels.end()) {
         state.bindLog = label->second.bindLog;
+        state.cancelLog = label->second.cancelLog;
+    }
     g_statements[stmt] = state;
 }
 
@@ -267,6 +287,86 @@ void LogBinding(SQLHSTMT stmt, SQLUSMALLINT number, SQLSMALLINT ioType, SQLSMALL
     }
 }
 
+// Marks the statement as inside an entry point for the life of the object.
+class InCall {
+public:
+    InCall(SQLHSTMT stmt, const char* name) : m_stmt(stmt) { Set(name); }
+    ~InCall() { Set(nullptr); }
+    InCall(const InCall&) = delete;
+    InCall& operator=(const InCall&) = delete;
+
+private:
+    void Set(const char* name)
+    {
+        std::lock_guard<std::mutex> lock(g_mutex);
+        auto it = g_statements.find(m_stmt);
+        if (it != g_statements.end())
+            it->second.inCall = name;
+    }
+    SQLHSTMT m_stmt;
+};
+
+void LogCancel(SQLHSTMT stmt)
+{
+    std::lock_guard<std::mutex> lock(g_mutex);
+    auto it = g_statements.find(stmt);
+    if (it == g_statements.end() || it->second.cancelLog.empty())
+        return;
+    if (std::FILE* log = std::fopen(it->second.cancelLog.c_str(), "a")) {
+        if (it->second.inCall)
+            std::fprintf(log, "SQLCancel during %s\n", it->second.inCall);
+        else
+            std::fprintf(log, "SQLCancel outside a call\n");
+        std::fclose(log);
+    }
+}
+
+// A failure the driver makes up: the one diagnostic record of its handle
+// until the next call that could fail on that handle.
+struct MadeUpFailure {
+    std::string state;
+    std::string text;
+};
+std::map<SQLHANDLE, MadeUpFailure> g_madeUp;
+
+SQLRETURN FailWith(SQLHANDLE handle, const std::string& state, const char* what)
+{
+    std::lock_guard<std::mutex> lock(g_mutex);
+    g_madeUp[handle] = {state, std::string("[Quorvane test driver] ") + what + " refused"};
+    return SQL_ERROR;
+}
+
+void ClearMadeUp(SQLHANDLE handle)
+{
+    std::lock_guard<std::mutex> lock(g_mutex);
+    g_madeUp.erase(handle);
+}
+
+bool FindMadeUp(SQLHANDLE handle, MadeUpFailure& out)
+{
+    std::lock_guard<std::mutex> lock(g_mutex);
+    auto it = g_madeUp.find(handle);
+    if (it == g_madeUp.end())
+        return false;
+    out = it->second;
+    return true;
+}
+
+// Copies text into an answer buffer as ODBC does: cut to fit, NUL-ended,
+// the full length reported.
+template <typename Length>
+SQLRETURN CopyOut(const std::string& text, void* buffer, SQLLEN bufferLength, Length* length)
+{
+    if (length)
+        *length = static_cast<Length>(text.size());
+    if (!buffer || bufferLength <= 0)
+        return SQL_SUCCESS_WITH_INFO;
+    const size_t n = std::min(text.size(), static_cast<size_t>(bufferLength - 1));
+    std::memcpy(buffer, text.data(), n);
+    static_cast<char*>(buffer)[n] = '\0';
+    return n < text.size() ? SQL_SUCCESS_WITH_INFO : SQL_SUCCESS;
+}
+
 void HideFunctions(const ConnectionLabel& label, SQLUSMALLINT id, SQLUSMALLINT* supported)
 {
     if (!supported)
@@ -284,21 +384,27 @@ void HideFunctions(const ConnectionLabel& label, SQLUSMALLINT id, SQLUSMALLINT* 
 
 // Slow fetches ("FetchDelayMs"): the delay of each connection, and of each
 // statement allocated on it, with whether it was cancelled.
+struct Delays {
+    int fetchMs = 0;
+    int catalogMs = 0;
+};
 struct SlowStatement {
-    int delayMs = 0;
+    Delays delays;
     bool cancelled = false;
 };
 std::mutex g_slowMutex;
 std::condition_variable g_slowWake;
-std::map<SQLHDBC, int> g_fetchDelays;
+std::map<SQLHDBC, Delays> g_fetchDelays;
 std::map<SQLHSTMT, SlowStatement> g_slowStatements;
 
 void RememberFetchDelay(SQLHDBC hdbc, const std::string& dsn, const std::string& connectString)
 {
-    const int delay = std::atoi(Lookup(dsn, connectString, "FetchDelayMs").c_str());
+    Delays delays;
+    delays.fetchMs = std::atoi(Lookup(dsn, connectString, "FetchDelayMs").c_str());
+    delays.catalogMs = std::atoi(Lookup(dsn, connectString, "CatalogDelayMs").c_str());
     std::lock_guard<std::mutex> lock(g_slowMutex);
-    if (delay > 0)
-        g_fetchDelays[hdbc] = delay;
+    if (delays.fetchMs > 0 || delays.catalogMs > 0)
+        g_fetchDelays[hdbc] = delays;
     else
         g_fetchDelays.erase(hdbc);
 }
@@ -320,25 +426,49 @@ void ForgetSlow(SQLSMALLINT type, SQLHANDLE handle)
         g_slowStatements.erase(handle);
 }
 
-void DelayFetch(SQLHSTMT stmt)
+// Waits the statement's fetch (or catalog) delay, unless it is cancelled.
+void Delay(SQLHSTMT stmt, int Delays::*which)
 {
     std::unique_lock<std::mutex> lock(g_slowMutex);
     auto found = g_slowStatements.find(stmt);
     if (found == g_slowStatements.end() || found->second.cancelled)
         return;
-    g_slowWake.wait_for(lock, std::chrono::milliseconds(found->second.delayMs), [stmt] {
+    g_slowWake.wait_for(lock, std::chrono::milliseconds(found->second.delays.*which), [stmt] {
         auto again = g_slowStatements.find(stmt);
         return again == g_slowStatements.end() || again->second.cancelled;
     });
 }
 
+void DelayFetch(SQLHSTMT stmt)
+{
+    Delay(stmt, &Delays::fetchMs);
+}
+
+void DelayCatalog(SQLHSTMT stmt)
+{
+    Delay(stmt, &Delays::catalogMs);
+}
+
+SQLHDBC ConnectionOf(SQLHSTMT stmt)
+{
+    std::lock_guard<std::mutex> lock(g_mutex);
+    auto it = g_statements.find(stmt);
+    return it == g_statements.end() ? nullptr : it->second.hdbc;
+}
+
+// Ends the statement's waits. The connection's later catalog queries are
+// no longer held, so a test can go on using it.
 void CancelDelay(SQLHSTMT stmt)
 {
+    const SQLHDBC hdbc = ConnectionOf(stmt);
     {
         std::lock_guard<std::mutex> lock(g_slowMutex);
         auto found = g_slowStatements.find(stmt);
         if (found != g_slowStatements.end())
             found->second.cancelled = true;
+        auto delays = g_fetchDelays.find(hdbc);
+        if (delays != g_fetchDelays.end())
+            delays->second.catalogMs = 0;
     }
     g_slowWake.notify_all();
 }
@@ -347,6 +477,7 @@ void CancelDelay(SQLHSTMT stmt)
 
 DRIVER_EXPORT SQLRETURN SQLCancel(SQLHSTMT stmt)
 {
+    LogCancel(stmt);
     CancelDelay(stmt);
     FORWARD(SQLCancel, stmt);
 }
@@ -364,6 +495,7 @@ DRIVER_EXPORT SQLRETURN SQLAllocHandle(SQLSMALLINT type, SQLHANDLE input, SQLHAN
 
 DRIVER_EXPORT SQLRETURN SQLFreeHandle(SQLSMALLINT type, SQLHANDLE handle)
 {
+    ClearMadeUp(handle);
     if (type == SQL_HANDLE_DBC)
         Forget(handle);
     if (type == SQL_HANDLE_STMT)
@@ -405,6 +537,7 @@ DRIVER_EXPORT SQLRETURN SQLConnect(SQLHDBC hdbc, SQLCHAR* dsn, SQLSMALLINT dsnLe
 
 DRIVER_EXPORT SQLRETURN SQLDisconnect(SQLHDBC hdbc)
 {
+    ClearMadeUp(hdbc);
     FORWARD(SQLDisconnect, hdbc);
 }
 
@@ -450,6 +583,15 @@ DRIVER_EXPORT SQLRETURN SQLGetDiagRec(SQLSMALLINT type, SQLHANDLE handle, SQLSMA
                                       SQLCHAR* state, SQLINTEGER* native, SQLCHAR* message,
                                       SQLSMALLINT bufferLength, SQLSMALLINT* textLength)
 {
+    MadeUpFailure failure;
+    if (FindMadeUp(handle, failure)) {
+        if (record != 1)
+            return SQL_NO_DATA;
+        CopyOut(failure.state, state, 6, static_cast<SQLSMALLINT*>(nullptr));
+        if (native)
+            *native = 0;
+        return CopyOut(failure.text, message, bufferLength, textLength);
+    }
     FORWARD(SQLGetDiagRec, type, handle, record, state, native, message, bufferLength, textLength);
 }
 
@@ -457,6 +599,34 @@ DRIVER_EXPORT SQLRETURN SQLGetDiagField(SQLSMALLINT type, SQLHANDLE handle, SQLS
                                         SQLSMALLINT field, SQLPOINTER info,
                                         SQLSMALLINT bufferLength, SQLSMALLINT* stringLength)
 {
+    MadeUpFailure failure;
+    if (FindMadeUp(handle, failure)) {
+        if (field == SQL_DIAG_NUMBER) {
+            if (info)
+                *static_cast<SQLINTEGER*>(info) = 1;
+            return SQL_SUCCESS;
+        }
+        if (field == SQL_DIAG_RETURNCODE) {
+            if (info)
+                *static_cast<SQLRETURN*>(info) = SQL_ERROR;
+            return SQL_SUCCESS;
+        }
+        if (record != 1)
+            return SQL_NO_DATA;
+        switch (field) {
+        case SQL_DIAG_SQLSTATE: return CopyOut(failure.state, info, bufferLength, stringLength);
+        case SQL_DIAG_MESSAGE_TEXT: return CopyOut(failure.text, info, bufferLength, stringLength);
+        case SQL_DIAG_CLASS_ORIGIN:
+        case SQL_DIAG_SUBCLASS_ORIGIN: return CopyOut("ODBC 3.0", info, bufferLength, stringLength);
+        case SQL_DIAG_CONNECTION_NAME:
+        case SQL_DIAG_SERVER_NAME: return CopyOut("", info, bufferLength, stringLength);
+        case SQL_DIAG_NATIVE:
+            if (info)
+                *static_cast<SQLINTEGER*>(info) = 0;
+            return SQL_SUCCESS;
+        default: return SQL_NO_DATA;
+        }
+    }
     FORWARD(SQLGetDiagField, type, handle, record, field, info, bufferLength, stringLength);
 }
 
@@ -464,6 +634,8 @@ DRIVER_EXPORT SQLRETURN SQLProcedures(SQLHSTMT stmt, SQLCHAR* catalog, SQLSMALLI
                                       SQLCHAR* schema, SQLSMALLINT schemaLength, SQLCHAR* proc,
                                       SQLSMALLINT procLength)
 {
+    const InCall inCall(stmt, "SQLProcedures");
+    DelayCatalog(stmt);
     static auto fn = Real<decltype(&SQLProcedures)>("SQLProcedures");
     SQLRETURN rc =
         fn ? fn(stmt, catalog, catalogLength, schema, schemaLength, proc, procLength) : SQL_ERROR;
@@ -477,6 +649,8 @@ DRIVER_EXPORT SQLRETURN SQLProcedureColumns(SQLHSTMT stmt, SQLCHAR* catalog,
                                             SQLSMALLINT procLength, SQLCHAR* column,
                                             SQLSMALLINT columnLength)
 {
+    const InCall inCall(stmt, "SQLProcedureColumns");
+    DelayCatalog(stmt);
     SetResultSuffix(stmt, false);
     FORWARD(SQLProcedureColumns, stmt, catalog, catalogLength, schema, schemaLength, proc,
             procLength, column, columnLength);
@@ -494,6 +668,7 @@ DRIVER_EXPORT SQLRETURN SQLBindParameter(SQLHSTMT stmt, SQLUSMALLINT number, SQL
 
 DRIVER_EXPORT SQLRETURN SQLExecDirect(SQLHSTMT stmt, SQLCHAR* text, SQLINTEGER length)
 {
+    const InCall inCall(stmt, "SQLExecDirect");
     SetResultSuffix(stmt, false);
     FORWARD(SQLExecDirect, stmt, text, length);
 }
@@ -514,6 +689,7 @@ DRIVER_EXPORT SQLRETURN SQLDescribeCol(SQLHSTMT stmt, SQLUSMALLINT column, SQLCH
 
 DRIVER_EXPORT SQLRETURN SQLFetch(SQLHSTMT stmt)
 {
+    const InCall inCall(stmt, "SQLFetch");
     DelayFetch(stmt);
     static auto fn = Real<decltype(&SQLFetch)>("SQLFetch");
     SQLRETURN rc = fn ? fn(stmt) : SQL_ERROR;
@@ -550,6 +726,11 @@ DRIVER_EXPORT SQLRETURN SQLGetStmtAttr(SQLHSTMT stmt, SQLINTEGER attr, SQLPOINTE
 DRIVER_EXPORT SQLRETURN SQLSetConnectAttr(SQLHDBC hdbc, SQLINTEGER attr, SQLPOINTER value,
                                           SQLINTEGER length)
 {
+    ClearMadeUp(hdbc);
+    ConnectionLabel label;
+    if (attr == SQL_ATTR_AUTOCOMMIT && reinterpret_cast<SQLULEN>(value) == SQL_AUTOCOMMIT_OFF &&
+        FindLabel(hdbc, label) && !label.autocommitOffState.empty())
+        return FailWith(hdbc, label.autocommitOffState, "manual commit mode");
     FORWARD(SQLSetConnectAttr, hdbc, attr, value, length);
 }
 
@@ -583,6 +764,11 @@ DRIVER_EXPORT SQLRETURN SQLMoreResults(SQLHSTMT stmt)
 
 DRIVER_EXPORT SQLRETURN SQLEndTran(SQLSMALLINT type, SQLHANDLE handle, SQLSMALLINT completion)
 {
+    ClearMadeUp(handle);
+    ConnectionLabel label;
+    if (type == SQL_HANDLE_DBC && completion == SQL_ROLLBACK && FindLabel(handle, label) &&
+        !label.rollbackState.empty())
+        return FailWith(handle, label.rollbackState, "rollback");
     FORWARD(SQLEndTran, type, handle, completion);
 }
 
@@ -594,6 +780,7 @@ DRIVER_EXPORT SQLRETURN SQLRowCount(SQLHSTMT stmt, SQLLEN* count)
 DRIVER_EXPORT SQLRETURN SQLExtendedFetch(SQLHSTMT stmt, SQLUSMALLINT orientation, SQLLEN offset,
                                          SQLULEN* rowCount, SQLUSMALLINT* rowStatus)
 {
+    const InCall inCall(stmt, "SQLExtendedFetch");
     DelayFetch(stmt);
     static auto fn = Real<decltype(&SQLExtendedFetch)>("SQLExtendedFetch");
     SQLRETURN rc = fn ? fn(stmt, orientation, offset, rowCount, rowStatus) : SQL_ERROR;
@@ -604,6 +791,7 @@ DRIVER_EXPORT SQLRETURN SQLExtendedFetch(SQLHSTMT stmt, SQLUSMALLINT orientation
 
 DRIVER_EXPORT SQLRETURN SQLFetchScroll(SQLHSTMT stmt, SQLSMALLINT orientation, SQLLEN offset)
 {
+    const InCall inCall(stmt, "SQLFetchScroll");
     DelayFetch(stmt);
     static auto fn = Real<decltype(&SQLFetchScroll)>("SQLFetchScroll");
     SQLRETURN rc = fn ? fn(stmt, orientation, offset) : SQL_ERROR;
