@@ -6,6 +6,7 @@
 #include "ProcedureCatalog.h"
 #include "ProcedureColumnCatalog.h"
 #include "ResultSetDiscovery.h"
+#include "TrialTransaction.h"
 #include "WritingProcedure.h"
 
 #include <gtest/gtest.h>
@@ -176,6 +177,71 @@ TEST(TrialRollback, ADataSourceThatCannotUndoAsksFirst)
     ExpectAutocommitAndNoOpenTransaction(db, "no undo");
 }
 
+// A driver that refuses manual commit mode as a feature or attribute it
+// lacks cannot undo a run either: the same question, and No leaves the
+// procedure unrun. Any other refusal is a failure, shown, with no question.
+TEST(TrialRollback, ADriverRefusingManualCommitCountsAsCannotUndo)
+{
+    const std::pair<const char*, bool> cases[] = {
+        {"HYC00", true}, {"HY092", true}, {"HY024", true}, {"IM001", true}, {"25000", false},
+    };
+    WritingProcedure procedure;
+    for (const auto& [state, cannotUndo] : cases) {
+        CDatabase db;
+        Connect(db, std::string("QuorvaneTrial;AutocommitOffState=") + state);
+        InMemorySettingsStore settings;
+        RecordingUser user;
+        user.answerYes = false;
+        ProcedureColumnTable table;
+        ASSERT_TRUE(FillFromCatalog(db, table, procedure.Name(), true, settings, user)) << state;
+        EXPECT_FALSE(ExecuteProcedure(db, table, settings, user)) << state;
+        if (cannotUndo) {
+            EXPECT_EQ(user.questions,
+                      std::vector<std::string>{CannotUndoQuestion(procedure.Name())})
+                << state;
+            EXPECT_TRUE(user.messages.empty()) << state;
+        } else {
+            EXPECT_TRUE(user.questions.empty()) << state;
+            ASSERT_EQ(user.messages.size(), 1u) << state;
+            EXPECT_NE(user.messages[0].text.find("(SQLSTATE 25000"), std::string::npos)
+                << user.messages[0].text;
+        }
+        EXPECT_EQ(procedure.Rows(), 0) << state;
+    }
+}
+
+// A rollback the server refuses is shown; after a failed run it comes
+// second, and the run's own failure is not lost behind it.
+TEST(TrialRollback, AFailedRollbackIsShownAfterTheRunsOwnFailure)
+{
+    const struct {
+        const char* procedure;
+        const char* runFailure; // empty: the run itself worked
+    } cases[] = {
+        {"sp_noparams", ""},
+        {"sp_fails", "sp_fails refuses to run (SQLSTATE 45000"},
+    };
+    for (const auto& c : cases) {
+        CDatabase db;
+        Connect(db, "QuorvaneSqlServer;RollbackState=25000");
+        InMemorySettingsStore settings;
+        RecordingUser user;
+        ProcedureColumnTable table;
+        ASSERT_TRUE(FillFromCatalog(db, table, c.procedure, true, settings, user));
+        EXPECT_FALSE(ExecuteProcedure(db, table, settings, user)) << c.procedure;
+        ASSERT_EQ(user.messages.size(), 1u) << c.procedure;
+        const std::string& text = user.messages[0].text;
+        const size_t run = text.find(c.runFailure);
+        const size_t rollback = text.find(kRollbackFailedText);
+        EXPECT_NE(run, std::string::npos) << text;
+        EXPECT_NE(rollback, std::string::npos) << text;
+        EXPECT_LE(run, rollback) << text;
+        EXPECT_NE(text.find("[Quorvane test driver] rollback refused (SQLSTATE 25000"),
+                  std::string::npos)
+            << text;
+    }
+}
+
 TEST(TrialRollback, AConnectionLostWhileTheProcedureRunsGivesOneMessageAndNoCrash)
 {
     PrivateServer server;
@@ -196,8 +262,7 @@ TEST(TrialRollback, AConnectionLostWhileTheProcedureRunsGivesOneMessageAndNoCras
     const bool result = ExecuteProcedure(db, table, settings, user);
     killer.join();
     EXPECT_FALSE(result);
-    // Only the run's own failure is shown; the rollback and autocommit
-    // that fail after it have the same cause.
+    // One message: the run's own failure, then the rollback's.
     ASSERT_EQ(user.messages.size(), 1u);
     EXPECT_EQ(user.messages[0].icon, MessageIcon::Exclamation);
     EXPECT_EQ(table.StatusText(), "Procedure Name: sp_sleeps; m_nFields = 0; m_nParams = 0");
