@@ -5,8 +5,9 @@
 #                                                start a server in DIR, load the samples
 #   bed.sh stop DIR                              stop the server of DIR by its pid
 #
-# Everything lives in DIR: data, socket, pid file, log, odbcinst.ini,
-# odbc.ini and env.sh (exports ODBCSYSINI and ODBCINI for other scripts).
+# Everything lives in DIR: data, socket, pid file, log, odbcinst.ini, the
+# system sources' odbc.ini, the user's user-odbc.ini and env.sh (exports
+# ODBCSYSINI and ODBCINI for other scripts).
 # Nothing under /etc is read or written; the server listens on its unix
 # socket and on a free port of 127.0.0.1. --bench also loads 10,000
 # procedures and one of 500 parameters into the database quorvane_bench;
@@ -124,11 +125,18 @@ INI
 TxnCapable=0"
         dsn QuorvaneOddNames QuorvaneRelabel "Microsoft SQL Server" quorvane_odd "" "$mssql" \
             "ProcedureNameSuffix=;1"
+        dsn QuorvaneShadowed MariaDB "" quorvane_sample ""
     } > "$dir/odbc.ini"
+    # The user's own sources, in a file apart as a user has them: one of
+    # their own, and one that hides the system source of its name.
+    {
+        dsn QuorvaneUser QuorvaneRelabel "Microsoft SQL Server" quorvane_sample "" "$mssql"
+        dsn QuorvaneShadowed QuorvaneRelabel "Microsoft SQL Server" quorvane_sample "" "$mssql"
+    } > "$dir/user-odbc.ini"
     cat > "$dir/env.sh" <<ENV
 # Source this to use the test bed of $dir.
 export ODBCSYSINI='$dir'
-export ODBCINI='$dir/odbc.ini'
+export ODBCINI='$dir/user-odbc.ini'
 export QUORVANE_TESTBED='$dir'
 export QUORVANE_TESTBED_PORT=$port
 export QUORVANE_TESTBED_SOCKET='$sock'

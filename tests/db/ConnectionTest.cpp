@@ -8,6 +8,8 @@
 
 #include <sqlext.h>
 
+#include <algorithm>
+
 TEST(ServerKind, SubstringTestsOnTheUpperCaseName)
 {
     struct Case {
@@ -134,15 +136,34 @@ TEST(DiagnosticText, EveryRecordOnALineOfItsOwnInRecordOrder)
         EXPECT_EQ(FormatDiagRecords(c.records, SQL_ERROR), c.text);
 }
 
-TEST(DataSources, ListsEachOfTheBedsSourcesOnceWithItsDriver)
+// The bed keeps its user sources in a file of their own, as a user has
+// them: each source is listed once, with its driver and its kind, the
+// user's first; a user source hides the system source of its name.
+TEST(DataSources, UserSourcesFirstThenSystemOnesEachNameOnce)
 {
-    std::vector<DataSourceInfo> sources = ListDataSources();
-    int found = 0;
-    for (const DataSourceInfo& s : sources)
-        if (s.name == "QuorvaneSqlServer") {
-            ++found;
-            EXPECT_EQ(s.description, "QuorvaneRelabel");
-        }
-    EXPECT_EQ(found, 1) << "listed once although ODBCINI and ODBCSYSINI share the file";
-    EXPECT_GE(sources.size(), 9u);
+    const std::vector<DataSourceInfo> sources = ListDataSources();
+    const struct {
+        const char* name;
+        bool system;
+        const char* driver;
+    } expected[] = {
+        {"QuorvaneUser", false, "QuorvaneRelabel"},
+        {"QuorvaneShadowed", false, "QuorvaneRelabel"}, // the system one has MariaDB
+        {"QuorvaneSqlServer", true, "QuorvaneRelabel"},
+        {"QuorvaneMariaDB", true, "MariaDB"},
+    };
+    for (const auto& e : expected) {
+        const auto count = std::count_if(sources.begin(), sources.end(),
+                                         [&](const DataSourceInfo& s) { return s.name == e.name; });
+        EXPECT_EQ(count, 1) << e.name;
+        const auto found = std::find_if(sources.begin(), sources.end(),
+                                        [&](const DataSourceInfo& s) { return s.name == e.name; });
+        if (found == sources.end())
+            continue;
+        EXPECT_EQ(found->system, e.system) << e.name;
+        EXPECT_EQ(found->description, e.driver) << e.name;
+    }
+    EXPECT_TRUE(std::is_partitioned(sources.begin(), sources.end(),
+                                    [](const DataSourceInfo& s) { return !s.system; }));
+    EXPECT_GE(sources.size(), 10u);
 }

@@ -65,6 +65,7 @@ TEST(ConnectionDialog, ChoiceComesFromTheSelectedSourceOrTheTypedString)
                                                  {"Archive", "ODBC Driver 18", true}};
     CConnectionDlg dialog(sources, "Archive");
     EXPECT_EQ(dialog.SelectedDataSource(), "Archive") << "the last choice is preselected";
+    EXPECT_EQ(dialog.SourceList()->topLevelItem(0)->text(2), QStringLiteral("User"));
     EXPECT_EQ(dialog.SourceList()->topLevelItem(1)->text(2), QStringLiteral("System"));
     EXPECT_EQ(dialog.PasswordBox()->echoMode(), QLineEdit::Password);
     EXPECT_NE(dialog.ConnectionStringBox()->echoMode(), QLineEdit::Normal);
