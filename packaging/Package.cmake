@@ -15,7 +15,8 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE ${PROJECT_HOMEPAGE_URL})
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS odbcinst)
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "odbc-mariadb | tdsodbc")
+# FreeTDS: the driver for the servers Quorvane supports (SQL Server, Sybase).
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "tdsodbc")
 # The first line is the project's description.
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
     "Quorvane connects to an ODBC data source served by Microsoft SQL Server,
