@@ -33,7 +33,7 @@ std::string UniqueApp(const std::string& label)
 
 std::string ConnectString(const std::string& dsn, const std::string& app)
 {
-    return "DSN=" + dsn + ";UID=quorvane;PWD=quorvane;APP=" + app;
+    return "DSN=" + dsn + ";UID=quorvane;APP=" + app;
 }
 
 std::vector<nlohmann::json> Requests(const std::string& app)

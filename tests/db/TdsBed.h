@@ -16,7 +16,8 @@ namespace tdsbed {
 // An application name no other test uses: label, process id and a counter.
 std::string UniqueApp(const std::string& label);
 
-// DSN=dsn;UID=...;PWD=...;APP=app (FreeTDS needs a user; the server takes any).
+// DSN=dsn;UID=quorvane;APP=app (FreeTDS needs a user; the server takes any,
+// with no password).
 std::string ConnectString(const std::string& dsn, const std::string& app);
 
 // The log lines of the connections made with this application name, in order.

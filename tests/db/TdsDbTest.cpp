@@ -169,4 +169,51 @@ TEST(TdsServer, CancelDuringASlowCallSendsAnAttention)
     EXPECT_TRUE(after.messages.empty());
 }
 
+// What describing without running rests on: FreeTDS turns a prepared plain
+// EXEC text into sp_prepare with the metadata option at SQLNumResultCols, and
+// the server answers with the result set's columns without running anything;
+// a procedure that builds a temporary table cannot be described so.
+TEST(TdsServer, PreparedExecTextIsDescribedBySpPrepareWithoutRunning)
+{
+    struct Case {
+        const char* text;
+        SQLSMALLINT columns; // -1: SQLNumResultCols fails
+    };
+    const Case cases[] = {
+        {"EXEC sp_orders ?, ?, ?", 3}, {"EXEC sp_no_result ?", 0}, {"EXEC sp_temp_work", -1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const std::string app = App();
+        CDatabase db;
+        Connect(db, tdsbed::ConnectString("QuorvaneTdsSqlServer", app).substr(4));
+        SQLHSTMT stmt = SQL_NULL_HSTMT;
+        ASSERT_TRUE(SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_STMT, db.m_hdbc, &stmt)));
+        std::string text = c.text;
+        ASSERT_TRUE(
+            SQL_SUCCEEDED(SQLPrepare(stmt, reinterpret_cast<SQLCHAR*>(text.data()), SQL_NTS)));
+        SQLSMALLINT columns = -1;
+        const bool described = SQL_SUCCEEDED(SQLNumResultCols(stmt, &columns));
+        EXPECT_EQ(described ? columns : SQLSMALLINT(-1), c.columns);
+        if (c.columns == 3) {
+            char name[64];
+            SQLSMALLINT length = 0, type = 0, digits = 0, nullable = 0;
+            SQLULEN size = 0;
+            ASSERT_TRUE(
+                SQL_SUCCEEDED(SQLDescribeCol(stmt, 3, reinterpret_cast<SQLCHAR*>(name), sizeof name,
+                                             &length, &type, &size, &digits, &nullable)));
+            EXPECT_STREQ(name, "amount");
+            EXPECT_EQ(size, 10u);
+            EXPECT_EQ(digits, 2);
+        }
+        SQLFreeHandle(SQL_HANDLE_STMT, stmt);
+        std::vector<nlohmann::json> log = tdsbed::Requests(app);
+        EXPECT_TRUE(std::any_of(log.begin(), log.end(), [](const nlohmann::json& e) {
+            return e.value("name", "") == "sp_prepare";
+        }));
+        EXPECT_FALSE(std::any_of(log.begin(), log.end(), [](const nlohmann::json& e) {
+            return e["request"] == "exec" || e.value("found", false);
+        })) << "nothing ran";
+    }
+}
+
 } // namespace

@@ -215,6 +215,47 @@ TEST_F(TdsTool, CommittedTrialKeepsItsWrite)
     EXPECT_TRUE(wrote);
 }
 
+// A project over FreeTDS: every class on one connection, the trials rolled
+// back on the server, and --check telling an unchanged folder from a changed
+// one.
+TEST_F(TdsTool, ProjectGeneratesOnOneConnectionAndCheckSeesAChangedFile)
+{
+    const nlohmann::json project = {
+        {"dataSource", Connect()},
+        {"folder", "."},
+        {"execute", true},
+        {"classes",
+         {{{"procedure", "sp_orders"}, {"class", "COrders"}},
+          {{"procedure", "sp_writes"}, {"class", "CWrites"}},
+          {{"procedure", "sp_no_result"}, {"class", "CNoResult"}, {"execute", false}}}}};
+    const std::string file = dir + "/project.json";
+    std::ofstream(file) << project.dump(2);
+
+    ToolRun run = Tool({"--project", file});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(ReadFile(dir + "/Orders.h").find("m_amount"), std::string::npos)
+        << "the trial added the result columns";
+    EXPECT_NE(ReadFile(dir + "/Writes.cpp").find("{? = CALL sp_writes (?)}"), std::string::npos);
+    EXPECT_FALSE(ReadFile(dir + "/NoResult.cpp").empty());
+
+    std::vector<nlohmann::json> log = tdsbed::Requests(app);
+    EXPECT_EQ(std::count_if(log.begin(), log.end(),
+                            [](const nlohmann::json& e) { return e["request"] == "login"; }),
+              1);
+    EXPECT_TRUE(std::any_of(log.begin(), log.end(), [](const nlohmann::json& e) {
+        return e["request"] == "transaction" && e.value("action", "") == "rollback" &&
+               e["undone"] == nlohmann::json::array({"dbo.sp_writes"});
+    }));
+
+    ToolRun same = Tool({"--project", file, "--check"});
+    EXPECT_EQ(same.status, 0) << same.out << same.err;
+    std::ofstream(dir + "/Orders.cpp", std::ios::app) << "// changed by hand\n";
+    ToolRun changed = Tool({"--project", file, "--check"});
+    EXPECT_EQ(changed.status, 1) << changed.err;
+    EXPECT_NE(changed.out.find("Orders.cpp"), std::string::npos) << changed.out;
+    EXPECT_EQ(changed.out.find("Writes.cpp"), std::string::npos) << changed.out;
+}
+
 // FreeTDS without a client character set converts names to ISO 8859-1:
 // the tool says once that the data source should use UTF-8, and the names
 // go on as listed, into the call text of the generated class too.
