@@ -6,6 +6,7 @@
 #include "WaitCursor.h"
 
 #include <QComboBox>
+#include <QCompleter>
 #include <QFontMetrics>
 #include <QGroupBox>
 #include <QLabel>
@@ -83,10 +84,20 @@ void CGenerateClassDlg::CreateControls()
     m_pFileName->setObjectName(QString::number(IDC_FILE_NAME));
     m_pFileName->setGeometry(du.Rect(57, 38, 168, 14));
     m_pFileName->setReadOnly(true);
+    // It looks read-only too: the dialog's face shows through, as behind a
+    // caption.
+    QPalette readOnly = m_pFileName->palette();
+    readOnly.setColor(QPalette::Base, readOnly.color(QPalette::Window));
+    m_pFileName->setPalette(readOnly);
     m_cbProjectDir = new QComboBox(this);
     m_cbProjectDir->setObjectName(QString::number(IDC_PROJECT_DIR));
     m_cbProjectDir->setEditable(true);
     m_cbProjectDir->setInsertPolicy(QComboBox::NoInsert);
+    // Folder names differ by case here. The history is offered in a list
+    // below the box: the typed text changes only when an entry is chosen,
+    // never by Enter.
+    m_cbProjectDir->completer()->setCaseSensitivity(Qt::CaseSensitive);
+    m_cbProjectDir->completer()->setCompletionMode(QCompleter::PopupCompletion);
     m_cbProjectDir->setGeometry(du.Rect(57, 60, 168, 14));
     m_pBrowse = new QPushButton(QStringLiteral("..."), this);
     m_pBrowse->setObjectName(QString::number(IDC_BROWSE));

@@ -273,6 +273,14 @@ void CListViewEx::PaintCells(QPainter& painter, const RowRects& rects,
     }
 }
 
+QItemSelectionModel::SelectionFlags CListViewEx::selectionCommand(const QModelIndex& index,
+                                                                  const QEvent* event) const
+{
+    if (!index.isValid() && selectionMode() == QAbstractItemView::SingleSelection)
+        return QItemSelectionModel::NoUpdate;
+    return QTreeView::selectionCommand(index, event);
+}
+
 void CListViewEx::resizeEvent(QResizeEvent* event)
 {
     m_nClientWidth = viewport()->width();

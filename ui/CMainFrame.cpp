@@ -61,6 +61,7 @@ public:
     bool IsRefreshing() const override { return m_frame.m_bRefreshing; }
     CVexoListView* ProcedureList() const override { return m_frame.GetProcedureListView(); }
     CVexoResultSetView* ResultSet() const override { return m_frame.GetResultSetView(); }
+    bool IsWorking() const override { return m_frame.IsWorking(); }
     CatalogWorker::Outcome RunWork(const std::string& label, bool countRows,
                                    const CatalogWorker::Job& job) const override
     {
@@ -295,6 +296,8 @@ void CMainFrame::OnCreateClient()
     connect(list, &QAbstractItemModel::rowsRemoved, this, &CMainFrame::UpdateCommandUI);
     connect(m_pResultSet, &CVexoResultSetView::summaryChanged, this,
             &CMainFrame::OnUpdateProcedurePane);
+    connect(m_pResultSet, &CVexoResultSetView::describedChanged, this,
+            &CMainFrame::UpdateCommandUI);
     connect(m_pProcedureList, &CVexoListView::executeProcedureRequested, this,
             &CMainFrame::OnExecuteProcedure);
     connect(m_pProcedureList, &CVexoListView::generateClassRequested, this,
@@ -433,6 +436,12 @@ bool CMainFrame::IsAnywhereKind() const
     return ::IsAnywhereKind(m_strDBMSName);
 }
 
+bool CMainFrame::HasDescribedProcedure() const
+{
+    return m_pProcedureList && m_pResultSet && m_pProcedureList->GetItemCount() > 0 &&
+           m_pResultSet->Describes(m_pProcedureList->ListedProcedureName());
+}
+
 void CMainFrame::UpdateCommandUI()
 {
     if (m_bUpdatingCommandUI)
@@ -446,9 +455,9 @@ void CMainFrame::UpdateCommandUI()
     for (int id : {ID_DISCONNECT, ID_REFRESH, ID_OPTIONS})
         Action(id)->setEnabled(connected && !working);
     if (m_pProcedureList) {
-        const bool listed = m_pProcedureList->GetItemCount() > 0 && !working;
-        Action(ID_EXECUTE_PROCEDURE)->setEnabled(IsSqlServerKind() && listed);
-        Action(ID_GENERATE_CLASS)->setEnabled(listed);
+        const bool described = HasDescribedProcedure() && !working;
+        Action(ID_EXECUTE_PROCEDURE)->setEnabled(IsSqlServerKind() && described);
+        Action(ID_GENERATE_CLASS)->setEnabled(described);
     }
     Action(ID_APP_ABOUT)->setEnabled(!working);
     Action(ID_VIEW_CANCEL)->setEnabled(working);

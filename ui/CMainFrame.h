@@ -74,6 +74,10 @@ public:
     bool IsSqlServerKind() const;
     bool IsAnywhereKind() const;
     bool IsSupportedServer();
+    // A procedure is listed and the lower pane describes it: what Execute
+    // Procedure and Generate Class work on. After a cancelled or failed
+    // describe there is none until the next describe succeeds.
+    bool HasDescribedProcedure() const;
 
     // Commands.
     void OnConnect();

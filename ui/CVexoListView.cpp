@@ -12,6 +12,9 @@
 #include <QHeaderView>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QScrollBar>
+
+#include <algorithm>
 
 CVexoListView::CVexoListView(const FrameServices& services, const FrameSession& session,
                              QWidget* parent)
@@ -35,7 +38,13 @@ CVexoListView::~CVexoListView() = default;
 
 void CVexoListView::OnInitialUpdate()
 {
-    setColumnWidth(0, viewport()->width());
+    // The client area as it is once a vertical scroll bar shows, so that a
+    // long list needs no horizontal one; the highlight band covers the
+    // strip the bar leaves free meanwhile.
+    int width = viewport()->width();
+    if (!verticalScrollBar()->isVisible())
+        width -= verticalScrollBar()->sizeHint().width();
+    setColumnWidth(0, std::max(0, width));
 }
 
 int CVexoListView::GetItemCount() const
@@ -50,6 +59,7 @@ std::string CVexoListView::GetItemText(int row) const
 
 void CVexoListView::DeleteAllItems()
 {
+    m_bDescribeDue = false;
     m_pModel->DeleteAllItems();
 }
 
@@ -125,8 +135,41 @@ void CVexoListView::OnItemChanged(int row)
     if (m_bSorting)
         return; // a sort moves the selection, it does not change it
     m_nSelectedItem = row;
-    if (m_pDocument)
+    if (!m_pDocument)
+        return; // the window is going
+    // While the connection is busy the selection follows the keys alone.
+    m_bDescribeDue = m_session.IsWorking() || m_bMovingSelection;
+    if (!m_bDescribeDue)
         m_pDocument->UpdateAllViews(this, 0);
+}
+
+void CVexoListView::DescribeIfDue()
+{
+    if (!m_bDescribeDue || !m_pDocument || m_session.IsWorking())
+        return;
+    m_bDescribeDue = false;
+    if (m_pDocument->IsConnected() && GetItemCount() > 0)
+        m_pDocument->UpdateAllViews(this, 0);
+}
+
+template <class Handle> void CVexoListView::MoveSelection(const Handle& handle)
+{
+    const bool outer = m_bMovingSelection;
+    m_bMovingSelection = true;
+    handle();
+    m_bMovingSelection = outer;
+    if (!outer)
+        DescribeIfDue();
+}
+
+void CVexoListView::keyPressEvent(QKeyEvent* event)
+{
+    MoveSelection([&] { CListViewEx::keyPressEvent(event); });
+}
+
+void CVexoListView::mousePressEvent(QMouseEvent* event)
+{
+    MoveSelection([&] { CListViewEx::mousePressEvent(event); });
 }
 
 void CVexoListView::focusInEvent(QFocusEvent* event)
@@ -176,6 +219,13 @@ std::unique_ptr<QMenu> CVexoListView::CreateContextMenu()
     connect(generate, &QAction::triggered, this, &CVexoListView::OnGenerateClass);
     if (IsAnywhereKind(m_session.DbmsName()))
         execute->setEnabled(false);
+    // Both work on the described procedure; after a cancelled or failed
+    // describe there is none.
+    const CVexoResultSetView* resultSet = m_session.ResultSet();
+    if (resultSet && !resultSet->Describes(ListedProcedureName())) {
+        execute->setEnabled(false);
+        generate->setEnabled(false);
+    }
     return menu;
 }
 

@@ -46,6 +46,9 @@ public:
     // the remembered row.
     std::string ListedProcedureName() const { return GetItemText(m_nSelectedItem); }
     ProcedureListModel* Model() const { return m_pModel; }
+    // A row selected while work ran is described once the work has ended:
+    // the row selected then, once, however many keys moved the selection.
+    void DescribeIfDue();
 
     // Handlers.
     void OnColumnClick(int column);
@@ -68,10 +71,16 @@ protected:
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
     void OnItemChanged(int row);
+    // Runs a key or click whose new row is described after it, once the
+    // item view has made that row current too: a key that comes while the
+    // row is described then moves on from it.
+    template <class Handle> void MoveSelection(const Handle& handle);
 
     FrameServices m_services;
     const FrameSession& m_session;
@@ -79,4 +88,6 @@ private:
     bool m_bSorting = false;
     // Whether the user was told that listed names are not UTF-8 (once).
     bool m_bToldNamesNotUtf8 = false;
+    bool m_bDescribeDue = false;
+    bool m_bMovingSelection = false;
 };

@@ -11,6 +11,11 @@
 
 #include <QHeaderView>
 
+std::string TrialProgressText(const std::string& procedureName)
+{
+    return "Running " + procedureName + "...";
+}
+
 CVexoResultSetView::CVexoResultSetView(const FrameServices& services, const FrameSession& session,
                                        QWidget* parent)
     : CListViewEx(parent), m_services(services), m_session(session)
@@ -62,9 +67,24 @@ void CVexoResultSetView::OnUpdate(CVexoView* sender, long)
     }
 }
 
+void CVexoResultSetView::SetDescribed(const std::string& procedureName)
+{
+    if (m_strDescribed == procedureName)
+        return;
+    m_strDescribed = procedureName;
+    emit describedChanged();
+}
+
+void CVexoResultSetView::DeleteAllItems()
+{
+    SetDescribed(std::string());
+    m_table.RemoveAllRows();
+}
+
 bool CVexoResultSetView::FillFromCatalog(bool withBindings)
 {
     WaitCursor wait;
+    SetDescribed(std::string());
     if (!m_pDocument)
         return false;
     const CVexoListView* list = m_session.ProcedureList();
@@ -84,7 +104,10 @@ bool CVexoResultSetView::FillFromCatalog(bool withBindings)
     if (!catalogOffered)
         m_services.user.ShowMessage(kProcedureColumnsNotSupportedText, MessageIcon::None);
     m_table.TakeContents(std::move(filled));
-    return outcome == CatalogWorker::Outcome::Done;
+    if (outcome != CatalogWorker::Outcome::Done)
+        return false;
+    SetDescribed(name);
+    return true;
 }
 
 bool CVexoResultSetView::ExecuteProcedure()
@@ -98,8 +121,8 @@ bool CVexoResultSetView::ExecuteProcedure()
     const TrialRun run = settings::ReadInt(settings, settings::RollbackTrial) != 0
                              ? TrialRun::RollBack
                              : TrialRun::Commit;
-    const CatalogWorker::Outcome outcome =
-        m_session.RunWork(m_table.ProcedureName(), false, [&](const YesNoQuestion& ask) {
+    const CatalogWorker::Outcome outcome = m_session.RunWork(
+        TrialProgressText(m_table.ProcedureName()), false, [&](const YesNoQuestion& ask) {
             return ::ExecuteProcedure(database, trial, settings, ask, run);
         });
     if (outcome == CatalogWorker::Outcome::Cancelled || outcome == CatalogWorker::Outcome::Busy)

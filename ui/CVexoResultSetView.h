@@ -10,6 +10,10 @@
 #include "ProcedureColumnTable.h"
 
 #include <cstdint>
+#include <string>
+
+// The first status pane during a trial execution: "Running <name>...".
+std::string TrialProgressText(const std::string& procedureName);
 
 class FrameSession;
 class ProcedureColumnModel;
@@ -32,7 +36,14 @@ public:
     // The trial execution; false after a failure that has been shown.
     bool ExecuteProcedure();
     // Removes every row, which resets the counters and frees the bindings.
-    void DeleteAllItems() { m_table.RemoveAllRows(); }
+    void DeleteAllItems();
+    // Whether the table describes the procedure name: the last fill, for
+    // that name, succeeded and the rows have not been removed since. A
+    // cancelled or failed fill leaves no procedure described.
+    bool Describes(const std::string& procedureName) const
+    {
+        return !m_strDescribed.empty() && m_strDescribed == procedureName;
+    }
 
     ProcedureColumnTable& Table() { return m_table; }
     const ProcedureColumnTable& Table() const { return m_table; }
@@ -44,6 +55,8 @@ public:
 signals:
     // Counters, procedure name or status text changed.
     void summaryChanged();
+    // The procedure the table describes changed (see Describes).
+    void describedChanged();
 
 protected:
     void focusInEvent(QFocusEvent* event) override;
@@ -51,9 +64,11 @@ protected:
 
 private:
     void RestoreTrackedRow(bool focused);
+    void SetDescribed(const std::string& procedureName);
 
     FrameServices m_services;
     const FrameSession& m_session;
     ProcedureColumnTable m_table;
     ProcedureColumnModel* m_pModel = nullptr;
+    std::string m_strDescribed;
 };

@@ -24,6 +24,8 @@ public:
     // The panes; null where there is none.
     virtual CVexoListView* ProcedureList() const = 0;
     virtual CVexoResultSetView* ResultSet() const = 0;
+    // Whether work on the connection runs now.
+    virtual bool IsWorking() const = 0;
     // Runs job on the worker thread that owns the connection and returns
     // once it has ended (Busy, running nothing, while other work runs);
     // label and countRows say what the progress shows.

@@ -125,6 +125,10 @@ void CMainFrame::OnRefresh()
 
 void CMainFrame::OnExecuteProcedure()
 {
+    // Also reached by a double-click and the list's context menu, which
+    // the enabling rules do not guard.
+    if (!IsSqlServerKind() || !HasDescribedProcedure() || IsWorking())
+        return;
     WaitCursor wait;
     if (m_pResultSet)
         m_pResultSet->ExecuteProcedure();
@@ -133,7 +137,7 @@ void CMainFrame::OnExecuteProcedure()
 
 void CMainFrame::OnGenerateClass()
 {
-    if (!m_pResultSet)
+    if (!m_pResultSet || !HasDescribedProcedure() || IsWorking())
         return;
     const std::string listed =
         m_pProcedureList ? m_pProcedureList->ListedProcedureName() : std::string();

@@ -50,6 +50,11 @@ CatalogWorker::Outcome CMainFrame::RunWork(const std::string& label, bool countR
     m_pMessagePane->setText(QString::fromLatin1(
         outcome == CatalogWorker::Outcome::Cancelled ? kCancelledWorkText : kReadyText));
     UpdateCommandUI();
+    // A row selected meanwhile is described after the caller has taken
+    // this work's results.
+    if (m_pProcedureList)
+        QMetaObject::invokeMethod(m_pProcedureList, &CVexoListView::DescribeIfDue,
+                                  Qt::QueuedConnection);
     return outcome;
 }
 
@@ -82,8 +87,16 @@ bool CMainFrame::FilterInputWhileWorking(QObject* watched, QEvent* event)
         OnCancelWork();
         return true;
     }
-    // A click or key on the procedure list would select another procedure,
-    // whose description is more work on the connection.
-    return m_pProcedureList &&
-           (widget == m_pProcedureList || m_pProcedureList->isAncestorOf(widget));
+    if (!m_pProcedureList ||
+        (widget != m_pProcedureList && !m_pProcedureList->isAncestorOf(widget)))
+        return false;
+    // Keys and single clicks on the rows move the selection, whose row is
+    // described once the work ends; a double-click, the context menu and
+    // the header (a sort) would start more work on the connection.
+    const bool keys = widget == m_pProcedureList &&
+                      (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease);
+    const bool click =
+        widget == m_pProcedureList->viewport() &&
+        (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonRelease);
+    return !keys && !click;
 }

@@ -148,8 +148,8 @@ void EscTimes()
         w.ConnectTo("QuorvaneSlow");
         FailOnMessages(w, "connect");
         for (int run = 0; run < 5; ++run)
-            execution.push_back(
-                EscToEnd(*w.frame, "sp_sleeps", [&] { w.frame->OnExecuteProcedure(); }));
+            execution.push_back(EscToEnd(*w.frame, TrialProgressText("sp_sleeps"),
+                                         [&] { w.frame->OnExecuteProcedure(); }));
         if (!w.user.messages.empty())
             FailOnMessages(w, "cancelled execution");
     }

@@ -10,7 +10,9 @@
 #include "Settings.h"
 #include "WindowTestSupport.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
+#include <QCompleter>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -251,6 +253,57 @@ TEST_F(GenerateClassDialog, FolderDifferingOnlyInCaseAddsNoEntry)
     EXPECT_EQ(settings.ReadString("Settings", "ProjectDir_2", ""), lower);
     EXPECT_FALSE(settings.Contains("Settings", "ProjectDir_3"));
     EXPECT_EQ(settings::Read(settings, settings::InitialDir), upper);
+}
+
+TEST_F(GenerateClassDialog, TypedFolderAndEnterWriteThereWhateverTheHistoryHolds)
+{
+    // Folders that differ from a remembered one by case, or are a prefix
+    // of one, are typed and confirmed with Enter.
+    TempFolder base("typed");
+    for (const char* name : {"h3", "H3", "h30"})
+        ASSERT_EQ(::mkdir(base.File(name).c_str(), 0700), 0);
+    const struct {
+        const char* remembered;
+        const char* typed;
+    } cases[] = {{"h3", "H3"}, {"H3", "h3"}, {"h30", "h3"}};
+    for (const auto& c : cases) {
+        settings.WriteString("Settings", "ProjectDir_1", base.File(c.remembered));
+        settings::Write(settings, settings::InitialDir, "");
+        const std::string typed = base.File(c.typed);
+        auto dialog = Open("sp_orders");
+        QLineEdit* edit = dialog->ProjectDirBox()->lineEdit();
+        edit->setFocus();
+        edit->clear();
+        QTest::keyClicks(edit, QString::fromStdString(typed));
+        EXPECT_EQ(edit->text().toStdString(), typed) << c.typed;
+        // A remembered folder the text begins with shows in the list below:
+        // the first Enter closes it, leaving the text as typed.
+        const QCompleter* completer = dialog->ProjectDirBox()->completer();
+        QWidget* popup = completer ? completer->popup() : nullptr;
+        if (popup && popup->isVisible()) {
+            QTest::keyClick(popup, Qt::Key_Return);
+            EXPECT_FALSE(popup->isVisible());
+            EXPECT_EQ(edit->text().toStdString(), typed) << c.typed;
+        }
+        QTest::keyClick(edit, Qt::Key_Return);
+        EXPECT_EQ(dialog->result(), QDialog::Accepted) << c.typed;
+        EXPECT_TRUE(FileExists(typed + "/sp_orders.cpp")) << c.typed;
+        EXPECT_EQ(settings::Read(settings, settings::InitialDir), typed);
+        for (const char* file : {"/sp_orders.cpp", "/sp_orders.h"})
+            ::unlink((typed + file).c_str());
+    }
+}
+
+TEST_F(GenerateClassDialog, FileNameBoxLooksReadOnly)
+{
+    auto dialog = Open("sp_orders");
+    QLineEdit* file = dialog->FileNameBox();
+    EXPECT_TRUE(file->isReadOnly());
+    // Inside the frame, right of the text: the dialog's face, not an edit's.
+    const QPoint inside(file->width() - 5, file->height() / 2);
+    const QRgb face = dialog->palette().color(QPalette::Window).rgb();
+    EXPECT_EQ(file->grab().toImage().pixel(inside), face);
+    EXPECT_NE(dialog->ClassNameBox()->grab().toImage().pixel(inside), face);
 }
 
 TEST_F(GenerateClassDialog, BrowseStartsAtTheComboTextAndPutsTheChoiceThere)

@@ -284,6 +284,29 @@ TEST_F(ListFixture, ARepaintOfPartOfARowAlsoRepaintsTheBandPastTheLastColumn)
 }
 
 // A list and an edit side by side, so the focus can leave the list.
+TEST_F(ListFixture, AClickOrDragBelowTheLastRowKeepsTheSelectedRowHighlighted)
+{
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    Select(1);
+    const QRect row1 = view.visualRect(model->index(1, 0));
+    const QPoint below(40, row1.bottom() + 40);
+    ASSERT_FALSE(view.indexAt(below).isValid());
+    QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, below);
+    QTest::mousePress(view.viewport(), Qt::LeftButton, {}, below);
+    QTest::mouseMove(view.viewport(), below + QPoint(60, 20));
+    QTest::mouseRelease(view.viewport(), Qt::LeftButton, {}, below + QPoint(60, 20));
+    EXPECT_TRUE(view.selectionModel()->isRowSelected(1, QModelIndex()));
+    EXPECT_EQ(view.currentIndex().row(), 1);
+    const QImage grab = view.viewport()->grab().toImage();
+    EXPECT_EQ(grab.pixel(row1.left() + 200, row1.center().y()), Highlight(view));
+    // A click on a row still selects it.
+    QTest::mouseClick(view.viewport(), Qt::LeftButton, {},
+                      view.visualRect(model->index(0, 0)).center());
+    EXPECT_TRUE(view.selectionModel()->isRowSelected(0, QModelIndex()));
+    EXPECT_FALSE(view.selectionModel()->isRowSelected(1, QModelIndex()));
+}
+
 template <class List> struct FocusWindow {
     FocusWindow()
     {

@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QScrollBar>
 #include <QSplitter>
 #include <QTest>
 
@@ -179,8 +180,15 @@ TEST_F(PlacementOfFrame, MaximizedRestartGivesColumnsThatFillTheirPanes)
     // The maximized size arrives after the restore, as it does from a window manager.
     QTRY_VERIFY(w.frame->size() != QSize(400, 300));
     QApplication::processEvents();
-    const CVexoListView* list = w.frame->GetProcedureListView();
+    // The procedure list's column fills its pane once a long list brings
+    // the vertical scroll bar, and needs no horizontal one.
+    CVexoListView* list = w.frame->GetProcedureListView();
+    for (int row = 0; row < 300; ++row)
+        list->InsertItem(row, "sp_" + std::to_string(row));
+    QApplication::processEvents();
+    QTRY_VERIFY(list->verticalScrollBar()->isVisible());
     EXPECT_EQ(list->columnWidth(0), list->viewport()->width());
+    EXPECT_FALSE(list->horizontalScrollBar()->isVisible());
     const CVexoResultSetView* resultSet = w.frame->GetResultSetView();
     int total = 0;
     for (int column = 0; column < kCellCount; ++column)

@@ -126,6 +126,7 @@ public:
     bool IsRefreshing() const override { return refreshing; }
     CVexoListView* ProcedureList() const override { return procedureList; }
     CVexoResultSetView* ResultSet() const override { return resultSet; }
+    bool IsWorking() const override { return worker.IsRunning(); }
     CatalogWorker::Outcome RunWork(const std::string&, bool,
                                    const CatalogWorker::Job& job) const override
     {

@@ -16,6 +16,7 @@
 
 #include <QAction>
 #include <QLabel>
+#include <QMenu>
 #include <QTest>
 #include <QTimer>
 
@@ -182,6 +183,69 @@ TEST_F(WindowWork, EscOrViewCancelStopsASlowListingAndLeavesBothListsEmptyAndThe
     }
 }
 
+TEST_F(WindowWork, AfterACancelledDescribeNoCommandActsOnAProcedureUntilOneIsDescribed)
+{
+    w.ConnectWithString("DSN=QuorvaneSqlServer;FetchDelayMs=150");
+    ASSERT_GE(List().GetItemCount(), 2);
+    ASSERT_TRUE(w.Enabled(CMainFrame::ID_EXECUTE_PROCEDURE));
+    const std::string second = List().GetItemText(1);
+    {
+        WorkWatcher watcher(*w.frame);
+        watcher.When(second, [this] { QTest::keyClick(&List(), Qt::Key_Escape); });
+        List().SetItemSelectedFocused(1);
+        ASSERT_TRUE(watcher.acted);
+    }
+    ASSERT_EQ(MessagePaneText(), kCancelledWorkText);
+    EXPECT_EQ(List().ListedProcedureName(), second);
+    for (int id : {CMainFrame::ID_EXECUTE_PROCEDURE, CMainFrame::ID_GENERATE_CLASS})
+        EXPECT_FALSE(w.Enabled(id)) << id;
+    const std::unique_ptr<QMenu> menu = List().CreateContextMenu();
+    ASSERT_TRUE(menu);
+    for (const QAction* action : menu->actions())
+        EXPECT_FALSE(action->isEnabled()) << action->text().toStdString();
+    // Reached anyway (a double-click, the menu's keys), they do nothing.
+    const size_t dialogs = w.dialogs.shown.size();
+    w.frame->OnExecuteProcedure();
+    w.frame->OnGenerateClass();
+    EXPECT_EQ(w.dialogs.shown.size(), dialogs);
+    EXPECT_TRUE(w.user.messages.empty()) << w.user.messages.front().text;
+    EXPECT_EQ(Table().RowCount(), 0);
+    EXPECT_EQ(w.frame->ProcedurePane()->text().toStdString(), kInitialStatusText);
+
+    // A describe that succeeds brings them back.
+    List().SetItemSelectedFocused(0);
+    EXPECT_EQ(Table().ProcedureName(), List().GetItemText(0));
+    for (int id : {CMainFrame::ID_EXECUTE_PROCEDURE, CMainFrame::ID_GENERATE_CLASS})
+        EXPECT_TRUE(w.Enabled(id)) << id;
+}
+
+TEST_F(WindowWork, KeysDuringASlowDescribeMoveTheSelectionAndTheLastRowIsDescribedOnce)
+{
+    w.ConnectWithString("DSN=QuorvaneSqlServer;FetchDelayMs=150");
+    ASSERT_GE(List().GetItemCount(), 5);
+    List().setFocus();
+    const std::vector<std::string> names = ListedNames();
+    WorkWatcher watcher(*w.frame);
+    // Three more Downs while row 1 is being described.
+    watcher.When(names[1], [this] {
+        for (int key = 0; key < 3; ++key)
+            QTest::keyClick(&List(), Qt::Key_Down);
+    });
+    QTest::keyClick(&List(), Qt::Key_Down);
+    ASSERT_TRUE(watcher.acted);
+    EXPECT_EQ(List().m_nSelectedItem, 4);
+    EXPECT_TRUE(List().selectionModel()->isRowSelected(4, QModelIndex()));
+    // The describe of row 4 follows the end of row 1's.
+    QTRY_COMPARE_WITH_TIMEOUT(Table().ProcedureName(), names[4], 10000);
+    QTRY_VERIFY(!w.frame->IsWorking());
+    EXPECT_TRUE(w.Enabled(CMainFrame::ID_GENERATE_CLASS));
+    // One describe for row 1, one for row 4, none for the rows passed by.
+    for (int row : {2, 3})
+        EXPECT_EQ(std::count(watcher.texts.begin(), watcher.texts.end(), names[row]), 0) << row;
+    EXPECT_EQ(std::count(watcher.texts.begin(), watcher.texts.end(), names[4]), 1);
+    EXPECT_TRUE(w.user.messages.empty()) << w.user.messages.front().text;
+}
+
 TEST_F(WindowWork, EscStopsATrialExecutionThatSleepsAndLeavesTheTableAsBefore)
 {
     w.ConnectTo("QuorvaneSlow");
@@ -191,7 +255,8 @@ TEST_F(WindowWork, EscStopsATrialExecutionThatSleepsAndLeavesTheTableAsBefore)
     const int32_t fields = Table().FieldCount();
 
     WorkWatcher watcher(*w.frame);
-    watcher.When("sp_sleeps", [this] { QTest::keyClick(&List(), Qt::Key_Escape); });
+    watcher.When(TrialProgressText("sp_sleeps"),
+                 [this] { QTest::keyClick(&List(), Qt::Key_Escape); });
     w.frame->OnExecuteProcedure(); // the procedure sleeps 30 s unless cancelled
     EXPECT_TRUE(watcher.acted);
     EXPECT_EQ(RowTexts(Table()), before);
