@@ -1,5 +1,6 @@
 #include "GenerateClassRules.h"
 
+#include "Files.h"
 #include "GeneratorNames.h"
 #include "HeaderWriter.h"
 #include "ImplementationWriter.h"
@@ -9,23 +10,7 @@
 #include "TextUtil.h"
 #include "UserInteraction.h"
 
-#include <cerrno>
-#include <climits>
-#include <unistd.h>
-
 namespace {
-
-std::string CurrentDirectory()
-{
-    std::string buffer(PATH_MAX, '\0');
-    while (getcwd(&buffer[0], buffer.size()) == nullptr) {
-        if (errno != ERANGE)
-            return std::string();
-        buffer.resize(buffer.size() * 2);
-    }
-    buffer.resize(buffer.find('\0'));
-    return buffer;
-}
 
 bool IsAsciiLetterOrDigit(char c)
 {
@@ -42,11 +27,11 @@ ConfirmCheck Refuse(std::string message, FocusBox focus)
 
 } // namespace
 
-CurrentDirectoryGuard::CurrentDirectoryGuard() : m_strSavedDir(CurrentDirectory()) {}
+CurrentDirectoryGuard::CurrentDirectoryGuard() : m_strSavedDir(platform::CurrentFolder()) {}
 
 CurrentDirectoryGuard::~CurrentDirectoryGuard()
 {
-    if (!m_strSavedDir.empty() && chdir(m_strSavedDir.c_str()) != 0) {
+    if (!m_strSavedDir.empty() && !platform::ChangeCurrentFolder(m_strSavedDir)) {
         // Nothing sensible is left to do: the folder went away meanwhile.
     }
 }
@@ -99,7 +84,7 @@ ConfirmCheck CheckConfirmation(const std::string& classNameText, const std::stri
     const std::string folder = text::Trim(projectDirText);
     if (folder.empty())
         return Refuse(kProjectDirRequired, FocusBox::ProjectDir);
-    if (chdir(folder.c_str()) != 0)
+    if (!platform::ChangeCurrentFolder(folder))
         return Refuse(FolderDoesNotExistText(folder), FocusBox::ProjectDir);
     if (!IsValidClassSymbol(className))
         return Refuse(kInvalidSymbol, FocusBox::ClassName);
@@ -109,7 +94,7 @@ ConfirmCheck CheckConfirmation(const std::string& classNameText, const std::stri
     check.className = className;
     check.projectDirectory = folder;
     if (folder[0] != '/') {
-        const std::string full = CurrentDirectory();
+        const std::string full = platform::CurrentFolder();
         if (!full.empty())
             check.projectDirectory = full;
     }

@@ -1,10 +1,10 @@
 #include "HeaderGuid.h"
 
+#include "Files.h"
 #include "GeneratorNames.h"
 #include "Guid.h"
 
 #include <cerrno>
-#include <fcntl.h>
 #include <unistd.h>
 
 namespace {
@@ -52,7 +52,7 @@ std::string GuidOfGeneratedGuard(std::string_view headerStart, const std::string
 
 std::string GuidOfGeneratedHeader(const std::string& path, const std::string& headerFileName)
 {
-    const int fd = open(path.c_str(), O_RDONLY | O_NOCTTY | O_CLOEXEC | O_NONBLOCK);
+    const int fd = platform::OpenForReading(path, true);
     if (fd < 0)
         return std::string();
     // Both guard lines: twice the guard name and their fixed texts.

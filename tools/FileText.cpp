@@ -1,8 +1,9 @@
 #include "FileText.h"
 
+#include "Files.h"
+
 #include <cerrno>
 #include <cstring>
-#include <fcntl.h>
 #include <new>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -120,9 +121,7 @@ bool ReadInputFile(const std::string& path, InputKind kind, std::string& text, s
     text.clear();
     // A generated file's path may hold a FIFO: opened without waiting for
     // a writer, so the check that refuses it is reached.
-    const int flags =
-        O_RDONLY | O_CLOEXEC | O_NOCTTY | (kind == InputKind::GeneratedFile ? O_NONBLOCK : 0);
-    const int fd = open(path.c_str(), flags);
+    const int fd = platform::OpenForReading(path, kind == InputKind::GeneratedFile);
     if (fd < 0) {
         error = path + ": " + std::strerror(errno);
         return false;

@@ -1,13 +1,12 @@
 #include "GenOptions.h"
 
+#include "Files.h"
 #include "Guid.h"
 
 #include <cerrno>
 #include <cstring>
-#include <fcntl.h>
 #include <functional>
 #include <initializer_list>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -222,13 +221,14 @@ std::string CheckSettingsFile(const std::string& path)
 {
     if (path.empty())
         return std::string();
-    struct stat st {};
-    if (stat(path.c_str(), &st) != 0)
-        return errno == ENOENT ? std::string()
-                               : "--settings: " + path + ": " + std::strerror(errno);
-    if (S_ISDIR(st.st_mode))
+    int error = 0;
+    const platform::PathKind kind = platform::KindOfPath(path, true, error);
+    if (kind == platform::PathKind::Missing)
+        return error == ENOENT ? std::string()
+                               : "--settings: " + path + ": " + std::strerror(error);
+    if (kind == platform::PathKind::Folder)
         return "--settings: " + path + " is a folder, not a settings file";
-    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    const int fd = platform::OpenForReading(path, true);
     if (fd < 0)
         return "--settings: " + path + ": " + std::strerror(errno);
     close(fd);

@@ -5,6 +5,7 @@
 #include "ConnectionString.h"
 #include "DbCommands.h"
 #include "FileText.h"
+#include "Files.h"
 #include "OutputFile.h"
 #include "ProcedureCatalog.h"
 #include "ProjectCommands.h"
@@ -15,9 +16,6 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
@@ -26,35 +24,14 @@ std::string AlreadyExistsText(const std::string& path)
     return path + " already exists; a project file is never replaced";
 }
 
-bool Exists(const std::string& path)
-{
-    struct stat st {};
-    return lstat(path.c_str(), &st) == 0;
-}
-
 // Writes a new file; never replaces one that appeared meanwhile. False
 // after the reason was printed; a half-written file is removed.
 bool WriteNewFile(const std::string& path, const std::string& text)
 {
-    const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOCTTY | O_CLOEXEC, 0666);
-    if (fd < 0) {
-        Complain(errno == EEXIST ? AlreadyExistsText(path) : FileErrorMessage(path, errno));
-        return false;
-    }
-    int error = 0;
-    for (size_t done = 0; done < text.size() && error == 0;) {
-        const ssize_t n = write(fd, text.data() + done, text.size() - done);
-        if (n < 0 && errno != EINTR)
-            error = errno;
-        else if (n > 0)
-            done += static_cast<size_t>(n);
-    }
-    if (close(fd) != 0 && error == 0)
-        error = errno;
+    const int error = platform::CreateNewFile(path, text);
     if (error == 0)
         return true;
-    unlink(path.c_str());
-    Complain(FileErrorMessage(path, error));
+    Complain(error == EEXIST ? AlreadyExistsText(path) : FileErrorMessage(path, error));
     return false;
 }
 
@@ -79,7 +56,7 @@ std::vector<std::string> ChosenProcedures(const std::vector<std::string>& listed
 int RunInitProject(const GenOptions& options, IUserInteraction& user, ISettingsStore& store)
 {
     const std::string& path = options.initProjectFile;
-    if (Exists(path)) {
+    if (platform::PathExists(path)) {
         Complain(AlreadyExistsText(path));
         return kFailed;
     }

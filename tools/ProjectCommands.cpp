@@ -9,6 +9,7 @@
 #include "ConnectionString.h"
 #include "DbCommands.h"
 #include "FileText.h"
+#include "Files.h"
 #include "GenerateClassRules.h"
 #include "GeneratorNames.h"
 #include "HeaderGuid.h"
@@ -20,6 +21,7 @@
 #include "ProcedureColumnTable.h"
 #include "ProjectFile.h"
 #include "Settings.h"
+#include "Terminal.h"
 #include "TerminalUser.h"
 #include "ToolStatus.h"
 #include "UnifiedDiff.h"
@@ -28,8 +30,6 @@
 #include <cerrno>
 #include <cstdio>
 #include <set>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
@@ -132,8 +132,7 @@ std::string Listed(const std::vector<std::string>& names)
 
 bool IsFolder(const std::string& path)
 {
-    struct stat st {};
-    return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+    return platform::KindOfPath(path) == platform::PathKind::Folder;
 }
 
 // --- Generating
@@ -182,7 +181,7 @@ bool GenerateClass(const Project& project, const ProjectClass& c, Session& sessi
 
 int GenerateAll(const Project& project, const std::vector<ProjectClass>& classes, Session& session)
 {
-    const bool progress = isatty(STDOUT_FILENO) != 0;
+    const bool progress = platform::IsInteractive(stdout);
     std::vector<std::string> failed;
     for (size_t i = 0; i < classes.size(); ++i) {
         const ProjectClass& c = classes[i];
@@ -217,8 +216,9 @@ Outcome Worse(Outcome a, Outcome b)
 Outcome CompareContents(const std::string& path, const std::string& generated,
                         IUserInteraction& user)
 {
-    struct stat st {};
-    if (lstat(path.c_str(), &st) != 0 && errno == ENOENT) {
+    int lookError = 0;
+    if (platform::KindOfPath(path, false, lookError) == platform::PathKind::Missing &&
+        lookError == ENOENT) {
         std::printf("missing: %s\n", path.c_str());
         return Outcome::Differs;
     }

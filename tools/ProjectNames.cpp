@@ -1,8 +1,8 @@
 #include "ProjectNames.h"
 
 #include "Generate.h"
+#include "NamePattern.h"
 
-#include <fnmatch.h>
 #include <set>
 
 namespace {
@@ -43,5 +43,5 @@ std::vector<ProjectClass> ClassesForProcedures(const std::vector<std::string>& p
 
 bool MatchesPattern(const std::string& name, const std::string& pattern)
 {
-    return pattern.empty() || fnmatch(pattern.c_str(), name.c_str(), 0) == 0;
+    return pattern.empty() || platform::MatchesNamePattern(name, pattern);
 }

@@ -1,8 +1,7 @@
 #include "TerminalUser.h"
 
+#include "Terminal.h"
 #include "TextUtil.h"
-
-#include <unistd.h>
 
 TerminalUser::TerminalUser(ReplaceAnswer answer, std::FILE* in, std::FILE* err)
     : m_answer(answer), m_in(in), m_err(err)
@@ -13,7 +12,7 @@ bool TerminalUser::AskYesNo(const std::string& text)
 {
     if (m_answer != ReplaceAnswer::Ask)
         return m_answer == ReplaceAnswer::Yes;
-    if (!isatty(fileno(m_in))) {
+    if (!platform::IsInteractive(m_in)) {
         std::fprintf(m_err, "%s No\n", text.c_str());
         return false;
     }

@@ -5,39 +5,28 @@
 #include "Generate.h"
 #include "InterruptCleanup.h"
 #include "ProcedureColumnTable.h"
+#include "Process.h"
 #include "ProjectCommands.h"
-#include "QtSettingsStore.h"
 #include "TableJson.h"
 #include "TerminalUser.h"
 #include "ToolStatus.h"
+#include "UserSettingsStore.h"
 #include "Version.h"
 
-#include <csignal>
 #include <cstdio>
 #include <exception>
 #include <memory>
 #include <new>
 #include <string>
-#include <sys/prctl.h>
 #include <vector>
 
 namespace {
 
-std::unique_ptr<QtSettingsStore> OpenSettings(const GenOptions& options)
+std::unique_ptr<UserSettingsStore> OpenSettings(const GenOptions& options)
 {
     if (options.settingsFile.empty())
-        return std::make_unique<QtSettingsStore>();
-    return std::make_unique<QtSettingsStore>(options.settingsFile);
-}
-
-// The commands that connect hold a connection string, perhaps with a
-// password, from the moment they read it; the driver may keep its own copy
-// for as long as the connection lasts. So from then until the process ends
-// it makes no core dump, and other processes of the same user cannot read
-// its memory.
-void KeepSecretsOutOfCoreDumps()
-{
-    prctl(PR_SET_DUMPABLE, 0, 0, 0, 0);
+        return std::make_unique<UserSettingsStore>();
+    return std::make_unique<UserSettingsStore>(options.settingsFile);
 }
 
 int Run(int argc, char** argv)
@@ -60,17 +49,20 @@ int Run(int argc, char** argv)
 
     TerminalUser user(options.replace, stdin, stderr);
     if (!options.projectFile.empty() || !options.initProjectFile.empty() || options.hasConnect)
-        KeepSecretsOutOfCoreDumps();
+        // The commands that connect hold a connection string, perhaps with a
+        // password, from the moment they read it; the driver may keep its
+        // own copy for as long as the connection lasts.
+        platform::KeepSecretsOutOfCoreDumps();
     if (!options.projectFile.empty()) {
-        const std::unique_ptr<QtSettingsStore> store = OpenSettings(options);
+        const std::unique_ptr<UserSettingsStore> store = OpenSettings(options);
         return RunProjectCommand(options, *store);
     }
     if (!options.initProjectFile.empty()) {
-        const std::unique_ptr<QtSettingsStore> store = OpenSettings(options);
+        const std::unique_ptr<UserSettingsStore> store = OpenSettings(options);
         return RunInitProject(options, user, *store);
     }
     if (options.hasConnect) {
-        const std::unique_ptr<QtSettingsStore> store = OpenSettings(options);
+        const std::unique_ptr<UserSettingsStore> store = OpenSettings(options);
         return RunDatabaseCommand(options, user, *store);
     }
 
@@ -80,7 +72,7 @@ int Run(int argc, char** argv)
         return UsageError(error);
     const std::string listedName =
         options.hasProcedure ? options.procedureName : table.ProcedureName();
-    const std::unique_ptr<QtSettingsStore> store = OpenSettings(options);
+    const std::unique_ptr<UserSettingsStore> store = OpenSettings(options);
     return GenerateFromTable(options, table, listedName, user, *store);
 }
 
@@ -90,7 +82,7 @@ int main(int argc, char** argv)
 {
     // A file size limit makes a write fail instead of ending the process, so
     // the temporary file is removed and the failure is reported.
-    std::signal(SIGXFSZ, SIG_IGN);
+    platform::KeepRunningAtFileSizeLimit();
     // Ctrl+C, SIGTERM and SIGHUP remove the temporary file being written.
     InstallInterruptCleanup();
 

@@ -6,9 +6,9 @@
 #include "DialogRunner.h"
 #include "FolderBrowser.h"
 #include "InterruptCleanup.h"
-#include "QtSettingsStore.h"
 #include "QtUserInteraction.h"
 #include "Settings.h"
+#include "UserSettingsStore.h"
 #include "WaitCursor.h"
 #include "WindowPlacement.h"
 
@@ -58,7 +58,7 @@ int CVexoApp::Run(int argc, char** argv)
     QApplication::setApplicationName(QString::fromLatin1(kApplicationTitle));
     QApplication::setOrganizationName(QStringLiteral("Brindlecote"));
 
-    QtSettingsStore settings;
+    UserSettingsStore settings;
     QtUserInteraction user;
     ModalDialogRunner dialogs;
     DialogConnectionPrompt prompt(dialogs, settings);

@@ -5,5 +5,6 @@
 
 // The first line of standard input without its line end (LF or CR LF),
 // read straight from the descriptor into the one buffer of line, so the
-// text leaves no copies behind. False when the line is empty.
+// text leaves no copies behind. On Windows a console is read without echo
+// (the typed UTF-16 comes back as UTF-8). False when the line is empty.
 bool ReadSecretLine(std::string& line);

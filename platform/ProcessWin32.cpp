@@ -1,0 +1,9 @@
+#include "Process.h"
+
+namespace platform {
+
+void KeepRunningAtFileSizeLimit() {}
+
+void KeepSecretsOutOfCoreDumps() {}
+
+} // namespace platform
