@@ -7,6 +7,9 @@ set(CMAKE_CXX_STANDARD_LIBRARIES "")
 # UNICODE stays undefined.
 add_compile_definitions(WIN32_LEAN_AND_MEAN NOMINMAX _WIN32_WINNT=0x0601)
 
+# The build's Windows programs run here under Wine (tests, benchmarks).
+set(CMAKE_CROSSCOMPILING_EMULATOR ${PROJECT_SOURCE_DIR}/tests/windows/wine-run.sh)
+
 add_subdirectory(platform)
 add_subdirectory(model)
 add_subdirectory(generator)

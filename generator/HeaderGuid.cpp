@@ -59,7 +59,8 @@ std::string GuidOfGeneratedHeader(const std::string& path, const std::string& he
     std::string start(2 * (GuardName(headerFileName, "").size() + 80), '\0');
     size_t got = 0;
     while (got < start.size()) {
-        const ssize_t n = read(fd, &start[got], start.size() - got);
+        // A few hundred bytes: the count fits the unsigned int of Windows.
+        const ssize_t n = read(fd, &start[got], static_cast<unsigned>(start.size() - got));
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0)

@@ -14,8 +14,15 @@
 // temporary paths are kept in fixed buffers that the handler reads, so the
 // handler itself only calls unlink, sigaction, raise, pthread_self and
 // pthread_kill (async-signal-safe).
+//
+// On Windows a console control handler takes the signals' place: Ctrl+C,
+// Ctrl+Break and the closing of the console remove the files and end the
+// process; holding the stop signals holds them off
+// (InterruptCleanupWin32.cpp).
 
+#ifndef _WIN32
 #include <signal.h>
+#endif
 
 // Installs the handler for each of the three signals that is not ignored
 // (a signal ignored at start, as under nohup, stays ignored), and makes the
@@ -33,7 +40,9 @@ public:
     HeldStopSignals& operator=(const HeldStopSignals&) = delete;
 
 private:
+#ifndef _WIN32
     sigset_t m_previous; // the thread's signal mask before
+#endif
 };
 
 // Runs create with the three signals held back, then, if it gives true,

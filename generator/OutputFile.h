@@ -45,7 +45,15 @@ std::string GetFileErrorText(int cause);
 // The cause code of a system error number; kCauseGeneric for one not listed.
 int FileErrorCauseOf(int errorNumber);
 
-// "File Path Name: <path> " followed by the cause text.
+#ifdef _WIN32
+// The cause code of a Win32 error code of a file call; kCauseGeneric for
+// one not listed.
+int FileErrorCauseOfWin32(unsigned long errorCode);
+#endif
+
+// "File Path Name: <path> " followed by the cause text, of a cause code or
+// of a system error number.
+std::string FileCauseMessage(const std::string& path, int cause);
 std::string FileErrorMessage(const std::string& path, int errorNumber);
 
 // The refusal for an existing file that may be written in a folder where no

@@ -1,7 +1,19 @@
 #pragma once
 // What the tool sets up about its own process at start.
 
+#include <string>
+#include <vector>
+
 namespace platform {
+
+// The program's arguments after its name, as UTF-8 (on Windows read from
+// the wide command line: argv holds the ANSI code page's version).
+std::vector<std::string> CommandLineArguments(int argc, char** argv);
+
+// Standard input, output and error carry bytes unchanged: on Windows they
+// are switched out of text mode, so the tool prints what it prints on Linux
+// (LF line ends) and reads "\r\n" as it comes.
+void UseBinaryStandardStreams();
 
 // A file size limit makes a write fail instead of ending the process
 // (SIGXFSZ on Linux; Windows has no such signal).

@@ -5,6 +5,13 @@
 
 namespace platform {
 
+std::vector<std::string> CommandLineArguments(int argc, char** argv)
+{
+    return std::vector<std::string>(argv + 1, argv + argc);
+}
+
+void UseBinaryStandardStreams() {}
+
 void KeepRunningAtFileSizeLimit()
 {
     std::signal(SIGXFSZ, SIG_IGN);

@@ -31,7 +31,7 @@ std::unique_ptr<UserSettingsStore> OpenSettings(const GenOptions& options)
 
 int Run(int argc, char** argv)
 {
-    const ParsedOptions parsed = ParseGenOptions(std::vector<std::string>(argv + 1, argv + argc));
+    const ParsedOptions parsed = ParseGenOptions(platform::CommandLineArguments(argc, argv));
     if (!parsed.ok)
         return UsageError(parsed.error);
     const GenOptions& options = parsed.options;
@@ -83,6 +83,7 @@ int main(int argc, char** argv)
     // A file size limit makes a write fail instead of ending the process, so
     // the temporary file is removed and the failure is reported.
     platform::KeepRunningAtFileSizeLimit();
+    platform::UseBinaryStandardStreams();
     // Ctrl+C, SIGTERM and SIGHUP remove the temporary file being written.
     InstallInterruptCleanup();
 

@@ -8,7 +8,9 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#ifndef _WIN32
 #include <unistd.h>
+#endif
 
 namespace fs = std::filesystem;
 
@@ -26,6 +28,12 @@ int32_t KindCode(const std::string& kind)
 
 std::string RunDiff(const std::string& expectedPath, const std::string& actual)
 {
+#ifdef _WIN32
+    // No diff program under Windows: the first differing offset says where.
+    (void)expectedPath;
+    (void)actual;
+    return "(no diff under Windows)\n";
+#else
     std::string actualPath = (fs::temp_directory_path() / "quorvane-golden-XXXXXX").string();
     const int fd = mkstemp(&actualPath[0]);
     if (fd < 0)
@@ -43,6 +51,7 @@ std::string RunDiff(const std::string& expectedPath, const std::string& actual)
     }
     std::remove(actualPath.c_str());
     return output;
+#endif
 }
 
 } // namespace
@@ -110,8 +119,24 @@ void ScriptedUser::ShowMessage(const std::string& text, MessageIcon)
 TempDir::TempDir()
 {
     std::string pattern = (fs::temp_directory_path() / "quorvane-test-XXXXXX").string();
+#ifdef _WIN32
+    // The C runtime of Windows has no mkdtemp; _mktemp_s gives a free name.
+    for (;;) {
+        std::string name = pattern;
+        if (_mktemp_s(&name[0], name.size() + 1) != 0)
+            throw std::runtime_error("_mktemp_s failed");
+        std::error_code error;
+        if (fs::create_directory(name, error)) {
+            pattern = name;
+            break;
+        }
+        if (error)
+            throw std::runtime_error("no temporary folder: " + error.message());
+    }
+#else
     if (mkdtemp(&pattern[0]) == nullptr)
         throw std::runtime_error("mkdtemp failed");
+#endif
     m_path = pattern;
 }
 
