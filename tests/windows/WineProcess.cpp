@@ -49,7 +49,8 @@ std::wstring EnvironmentBlock(const std::vector<std::string>& extra)
         const std::wstring wide = platform::Widen(e);
         const std::wstring name = wide.substr(0, wide.find(L'=') + 1);
         for (auto it = entries.begin(); it != entries.end();)
-            it = _wcsnicmp(it->c_str(), name.c_str(), name.size()) == 0 ? entries.erase(it) : it + 1;
+            it =
+                _wcsnicmp(it->c_str(), name.c_str(), name.size()) == 0 ? entries.erase(it) : it + 1;
         entries.push_back(wide);
     }
     std::wstring result;
@@ -91,9 +92,8 @@ ChildRun RunChild(const std::string& program, const std::vector<std::string>& ar
     startup.hStdError = err;
     PROCESS_INFORMATION process{};
     ChildRun run;
-    if (CreateProcessW(nullptr, &commandLine[0], nullptr, nullptr, TRUE,
-                       CREATE_UNICODE_ENVIRONMENT, &environment[0],
-                       platform::Widen(folder).c_str(), &startup, &process)) {
+    if (CreateProcessW(nullptr, &commandLine[0], nullptr, nullptr, TRUE, CREATE_UNICODE_ENVIRONMENT,
+                       &environment[0], platform::Widen(folder).c_str(), &startup, &process)) {
         WaitForSingleObject(process.hProcess, INFINITE);
         DWORD code = 0;
         GetExitCodeProcess(process.hProcess, &code);
