@@ -1,9 +1,13 @@
 #!/usr/bin/env bash
 # Installs every Debian package the project needs (only those missing),
 # then configures and builds the given build folders.
-#   scripts/bootstrap.sh [plain|sanitize|package]...   (default: plain)
+#   scripts/bootstrap.sh [plain|sanitize|package|windows|windows-package]...
+#                                                      (default: plain)
 # package: build-package/, only the programs, installed under /usr, with
 # Debian's build flags (scripts/package.sh makes the .deb from it).
+# windows: build-windows/, the core and quorvane-gen for Windows (MinGW-w64)
+# with their tests, which run under Wine; windows-package: the same in
+# build-windows-package/ without tests (scripts/package-windows.sh).
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 
@@ -17,6 +21,13 @@ packages=(
   desktop-file-utils appstream help2man man-db librsvg2-bin
   dpkg-dev lintian debootstrap clang-format-14
 )
+
+# The Windows build's compiler, Wine to run its tests, zip for its package.
+for c in "$@"; do
+  case "$c" in
+    windows | windows-package) packages+=(g++-mingw-w64-x86-64 wine64 zip unzip) ;;
+  esac
+done
 
 missing=()
 for p in "${packages[@]}"; do
@@ -46,6 +57,11 @@ for c in "${configs[@]}"; do
         flags+=("-DCMAKE_${kind}_LINKER_FLAGS=$(dpkg-buildflags --get LDFLAGS)")
       done
       ;;
+    windows) dir="$top/build-windows"
+      flags=(-DCMAKE_BUILD_TYPE=RelWithDebInfo "-DCMAKE_TOOLCHAIN_FILE=$top/cmake/mingw-w64.cmake") ;;
+    windows-package) dir="$top/build-windows-package"
+      flags=(-DCMAKE_BUILD_TYPE=Release -DQUORVANE_BUILD_TESTS=OFF
+             "-DCMAKE_TOOLCHAIN_FILE=$top/cmake/mingw-w64.cmake") ;;
     *) echo "bootstrap: unknown configuration $c" >&2; exit 2 ;;
   esac
   cmake -S "$top" -B "$dir" -G Ninja "${flags[@]}" > /dev/null
