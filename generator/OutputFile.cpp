@@ -2,6 +2,7 @@
 
 #include "Files.h"
 #include "GenerationRequest.h"
+#include "InterruptCleanup.h"
 #include "UserInteraction.h"
 
 #include <cerrno>
@@ -79,6 +80,17 @@ std::string FileErrorMessage(const std::string& path, int errorNumber)
 std::string UnsafeReplacementMessage(const std::string& path)
 {
     return "File Path Name: <" + path + "> The folder does not let the file be replaced safely.";
+}
+
+void DiscardStagedFiles(std::vector<StagedFile>& files)
+{
+    for (StagedFile& file : files) {
+        if (file.temporary.empty())
+            continue;
+        platform::RemoveFile(file.temporary);
+        ForgetTemporaryFile(file.temporary.c_str());
+        file.temporary.clear();
+    }
 }
 
 std::string WriteOutputFile(const std::string& path, std::string_view bytes)

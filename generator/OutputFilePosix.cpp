@@ -214,14 +214,3 @@ std::string InstallStagedFiles(std::vector<StagedFile>& files)
     }
     return failure;
 }
-
-void DiscardStagedFiles(std::vector<StagedFile>& files)
-{
-    for (StagedFile& file : files) {
-        if (file.temporary.empty())
-            continue;
-        unlink(file.temporary.c_str());
-        ForgetTemporaryFile(file.temporary.c_str());
-        file.temporary.clear();
-    }
-}

@@ -36,6 +36,9 @@ std::string CurrentFolder();
 // enter.
 bool ChangeCurrentFolder(const std::string& folder);
 
+// Removes the file at path; false when it could not be removed.
+bool RemoveFile(const std::string& path);
+
 // Makes a new file holding the bytes, never replacing anything already at
 // path (EEXIST). 0 or the error number; a file left half written is
 // removed.

@@ -48,6 +48,11 @@ bool ChangeCurrentFolder(const std::string& folder)
     return chdir(folder.c_str()) == 0;
 }
 
+bool RemoveFile(const std::string& path)
+{
+    return unlink(path.c_str()) == 0;
+}
+
 int CreateNewFile(const std::string& path, std::string_view bytes)
 {
     const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOCTTY | O_CLOEXEC, 0666);

@@ -84,6 +84,11 @@ bool ChangeCurrentFolder(const std::string& folder)
     return SetCurrentDirectoryW(Widen(folder).c_str()) != 0;
 }
 
+bool RemoveFile(const std::string& path)
+{
+    return DeleteFileW(Widen(path).c_str()) != 0;
+}
+
 int CreateNewFile(const std::string& path, std::string_view bytes)
 {
     const std::wstring wide = Widen(path);

@@ -31,6 +31,22 @@ GenerationRequest RequestFor(const ProcedureColumnTable& table, const std::strin
 void FillOrdersExample(ProcedureColumnTable& table);
 inline constexpr const char* kOrdersGuid = "1A2B3C4D-5E6F-7A8B-9C0D-1E2F3A4B5C6D";
 
+// A table file of the tool: a return value, an input parameter and two
+// result columns, one with a space in its name.
+inline constexpr const char* kOrdersJson = R"({
+  "procedure": "Orders_Get",
+  "rows": [
+    {"name": "@RETURN_VALUE", "kind": "Return_Value", "sqlType": "SQL_INTEGER",
+     "cppType": "long", "length": "4", "nullable": "No", "scale": 0},
+    {"name": "@region", "kind": "Param_Input", "sqlType": "SQL_VARCHAR",
+     "cppType": "CString", "length": "20", "nullable": "Yes", "scale": 0},
+    {"name": "order id", "kind": "Result_Col", "sqlType": "SQL_INTEGER",
+     "cppType": "long", "length": "4", "nullable": "No", "scale": 0},
+    {"name": "total", "kind": "Result_Col", "sqlType": "SQL_DOUBLE",
+     "cppType": "double", "length": "8", "nullable": "Yes", "scale": 0}
+  ]
+})";
+
 // Answers questions from a script (No once it runs out) and records them.
 // An answer still unused when the user goes away fails the test: the
 // question it was meant for was never asked.

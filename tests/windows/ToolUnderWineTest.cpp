@@ -16,20 +16,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const char* const kOrdersJson = R"({
-  "procedure": "Orders_Get",
-  "rows": [
-    {"name": "@RETURN_VALUE", "kind": "Return_Value", "sqlType": "SQL_INTEGER",
-     "cppType": "long", "length": "4", "nullable": "No", "scale": 0},
-    {"name": "@region", "kind": "Param_Input", "sqlType": "SQL_VARCHAR",
-     "cppType": "CString", "length": "20", "nullable": "Yes", "scale": 0},
-    {"name": "order id", "kind": "Result_Col", "sqlType": "SQL_INTEGER",
-     "cppType": "long", "length": "4", "nullable": "No", "scale": 0},
-    {"name": "total", "kind": "Result_Col", "sqlType": "SQL_DOUBLE",
-     "cppType": "double", "length": "8", "nullable": "Yes", "scale": 0}
-  ]
-})";
-
 // The folder as the tool names it: Windows separators, no "..".
 std::string Native(const std::string& path)
 {
