@@ -1,5 +1,6 @@
 #pragma once
-// The procedure names of an Anywhere server, from a query on sysobjects.
+// The procedures of an Anywhere server, from a query on sysobjects: each
+// one's name and its owner's name.
 
 #include "CRecordset.h"
 
@@ -14,4 +15,5 @@ public:
     void DoFieldExchange(CFieldExchange* pFX) override;
 
     std::string m_strName;
+    std::string m_strOwner;
 };

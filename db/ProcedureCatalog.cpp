@@ -8,17 +8,43 @@
 
 #include <algorithm>
 
+#include <sqlext.h>
+
+#include <cctype>
+
 namespace {
 
-template <typename Recordset, typename Name>
-void ReadNames(Recordset& rs, std::vector<std::string>& names, Name&& name)
+template <typename Recordset, typename Procedure>
+void ReadProcedures(Recordset& rs, std::vector<ListedProcedure>& procedures, Procedure&& procedure)
 {
     if (rs.IsBOF())
         return;
     rs.MoveFirst();
     while (!rs.IsEOF()) {
-        names.push_back(name(rs));
+        procedures.push_back(procedure(rs));
         rs.MoveNext();
+    }
+}
+
+bool EqualNoCase(const std::string& a, const std::string& b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (std::tolower(static_cast<unsigned char>(a[i])) !=
+            std::tolower(static_cast<unsigned char>(b[i])))
+            return false;
+    return true;
+}
+
+// Marks the procedures whose owner a bare name would not find, and gives
+// the shown texts.
+void QualifyOwners(ProcedureListing& listing, bool anywhereKind, const std::string& userName)
+{
+    listing.names.reserve(listing.procedures.size());
+    for (ListedProcedure& procedure : listing.procedures) {
+        procedure.qualified = !IsDefaultOwner(procedure.owner, anywhereKind, userName);
+        listing.names.push_back(ShownProcedureName(procedure));
     }
 }
 
@@ -43,22 +69,32 @@ std::string WithoutGroupNumber(const std::string& catalogName)
     return catalogName.substr(0, semicolon);
 }
 
-bool ListAnywhereProcedures(CDatabase& db, const std::string& sql, std::vector<std::string>& names)
+bool IsDefaultOwner(const std::string& owner, bool anywhereKind, const std::string& userName)
+{
+    return owner.empty() || owner == "dbo" || (anywhereKind && EqualNoCase(owner, userName));
+}
+
+bool ListAnywhereProcedures(CDatabase& db, const std::string& sql,
+                            std::vector<ListedProcedure>& procedures)
 {
     CSybaseProcSet rs(&db);
     if (!rs.Open(AFX_DB_USE_DEFAULT_TYPE, sql.c_str(), CRecordset::executeDirect))
         return false;
-    ReadNames(rs, names, [](const CSybaseProcSet& r) { return r.m_strName; });
+    ReadProcedures(rs, procedures, [](const CSybaseProcSet& r) {
+        return ListedProcedure(r.m_strOwner, r.m_strName, false);
+    });
     return true;
 }
 
-bool ListCatalogProcedures(CDatabase& db, std::vector<std::string>& names)
+bool ListCatalogProcedures(CDatabase& db, std::vector<ListedProcedure>& procedures)
 {
     CStoredProcedures rs(&db);
     if (!rs.Open(nullptr, nullptr, nullptr, AFX_DB_USE_DEFAULT_TYPE))
         return false;
-    ReadNames(rs, names,
-              [](const CStoredProcedures& r) { return WithoutGroupNumber(r.m_strProcedureName); });
+    ReadProcedures(rs, procedures, [](const CStoredProcedures& r) {
+        return ListedProcedure(r.m_strProcedureOwner, WithoutGroupNumber(r.m_strProcedureName),
+                               false);
+    });
     return true;
 }
 
@@ -66,10 +102,15 @@ ProcedureListing FillProcedureList(CDatabase& db, const std::string& upperDbmsNa
                                    const ISettingsStore& settings)
 {
     ProcedureListing listing;
-    if (IsAnywhereKind(upperDbmsName))
-        listing.ok = ListAnywhereProcedures(db, AnywhereProcedureQuery(settings), listing.names);
+    const bool anywhereKind = IsAnywhereKind(upperDbmsName);
+    if (anywhereKind)
+        listing.ok =
+            ListAnywhereProcedures(db, AnywhereProcedureQuery(settings), listing.procedures);
     if (IsSqlServerKind(upperDbmsName))
-        listing.ok = ListCatalogProcedures(db, listing.names);
+        listing.ok = ListCatalogProcedures(db, listing.procedures);
+    QualifyOwners(listing, anywhereKind,
+                  anywhereKind && !listing.procedures.empty() ? db.GetInfoText(SQL_USER_NAME)
+                                                              : std::string());
     return listing;
 }
 

@@ -2,22 +2,27 @@
 // The procedure list of the connected database, for the current server kind.
 
 #include "CDatabase.h"
+#include "ListedProcedure.h"
 #include "SettingsStore.h"
 
 #include <string>
 #include <vector>
 
+// The second column is the owner's name.
 inline constexpr const char* kAnywhereProcedureQuery =
-    "SELECT name FROM sysobjects WHERE type = 'p'";
+    "SELECT name, user_name(uid) FROM sysobjects WHERE type = 'p'";
 inline constexpr const char* kAnywhereUserProceduresOnly = " AND UID = 1";
 
-// The procedure names for the current server kind, in server order.
+// The procedures for the current server kind, in server order.
 // ok == false: the connection is closed or the driver did not answer which
 // functions it has (the caller empties the list and resets the status
 // text). Throws CDBException for a failed call or a missing function.
 struct ProcedureListing {
     bool ok = true;
+    // The shown text of each procedure.
     std::vector<std::string> names;
+    // The same procedures with their owners, in the same order.
+    std::vector<ListedProcedure> procedures;
 };
 // Said once when a listed name is not UTF-8: the driver converted the
 // server's names to another character set.
@@ -34,13 +39,22 @@ int SelectionAfterFill(bool refreshing, int rememberedRow, int rowCount);
 
 // The sysobjects query; system procedures only when "ShowSP" is set.
 std::string AnywhereProcedureQuery(const ISettingsStore& settings);
-// Appends the names the query returns. False when the connection is
-// closed; throws CDBException.
-bool ListAnywhereProcedures(CDatabase& db, const std::string& sql, std::vector<std::string>& names);
+// Whether a bare name finds a procedure of this owner, so that its owner
+// need not be shown or called: no owner, "dbo", and on the Anywhere kinds
+// also the connected user (userName, as SQL_USER_NAME gives it; letter case
+// aside, as those servers compare user names).
+bool IsDefaultOwner(const std::string& owner, bool anywhereKind, const std::string& userName);
+
+// Appends the procedures the query returns (name, then the owner when the
+// query gives a second column), none of them qualified yet. False when the
+// connection is closed; throws CDBException.
+bool ListAnywhereProcedures(CDatabase& db, const std::string& sql,
+                            std::vector<ListedProcedure>& procedures);
 // The name as listed: a final ";" followed only by digits (the group number
 // SQL Server adds, as in "sp_x;1") is cut off; any other ";" stays, so
 // "a;b;1" lists as "a;b" and "a;b" as itself.
 std::string WithoutGroupNumber(const std::string& catalogName);
-// Appends the SQLProcedures names, each without its group number. False
-// as CStoredProcedures::Open gives it; throws CDBException.
-bool ListCatalogProcedures(CDatabase& db, std::vector<std::string>& names);
+// Appends the SQLProcedures rows, each name without its group number, with
+// PROCEDURE_OWNER, none of them qualified yet. False as
+// CStoredProcedures::Open gives it; throws CDBException.
+bool ListCatalogProcedures(CDatabase& db, std::vector<ListedProcedure>& procedures);

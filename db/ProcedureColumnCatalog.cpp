@@ -57,16 +57,18 @@ void AddCatalogRows(CStoredProcedureColumns& rs, ProcedureColumnTable& table, bo
 
 } // namespace
 
-bool FillFromCatalog(CDatabase& db, ProcedureColumnTable& table, const std::string& procedureName,
+bool FillFromCatalog(CDatabase& db, ProcedureColumnTable& table, const ListedProcedure& procedure,
                      bool withBindings, const ISettingsStore& settings)
 {
     table.RemoveAllRows();
-    table.SetProcedureName(procedureName);
+    table.SetProcedure(procedure);
     try {
         CStoredProcedureColumns rs(&db);
-        std::string pattern =
-            EscapeSearchPattern(procedureName, db.GetInfoText(SQL_SEARCH_PATTERN_ESCAPE));
-        if (rs.Open(nullptr, nullptr, pattern.c_str(), nullptr, AFX_DB_USE_DEFAULT_TYPE) &&
+        const std::string escape = db.GetInfoText(SQL_SEARCH_PATTERN_ESCAPE);
+        const std::string name = EscapeSearchPattern(procedure.name, escape);
+        const std::string owner = EscapeSearchPattern(procedure.owner, escape);
+        if (rs.Open(nullptr, procedure.owner.empty() ? nullptr : owner.c_str(), name.c_str(),
+                    nullptr, AFX_DB_USE_DEFAULT_TYPE) &&
             !rs.IsBOF())
             AddCatalogRows(rs, table, withBindings, settings);
     } catch (const CDBException& e) {

@@ -3,19 +3,23 @@
 
 #include "CDatabase.h"
 #include "CStoredProcedureColumns.h"
+#include "ListedProcedure.h"
 #include "ProcedureColumnTable.h"
 #include "SettingsStore.h"
 
 #include <cstdint>
 #include <string>
 
-// Rebuilds the table for procedureName (sets ProcedureName, rows, counters,
-// scales, bindings when withBindings, filled status text). False when the
+// Rebuilds the table for the procedure (sets the procedure and its shown
+// name, rows, counters, scales, bindings when withBindings, filled status
+// text). The catalog is asked for the name and, when the listing gave one,
+// the owner, each matching only itself. A bare name is a procedure without
+// owner, asked for with a null owner. False when the
 // driver lacks SQLProcedureColumns: the table stays empty, and the caller
 // shows kProcedureColumnsNotSupportedText (no icon) and goes on as after a
 // fill. Throws CDBException after the status text is set; the rows read
 // before the failure stay.
-bool FillFromCatalog(CDatabase& db, ProcedureColumnTable& table, const std::string& procedureName,
+bool FillFromCatalog(CDatabase& db, ProcedureColumnTable& table, const ListedProcedure& procedure,
                      bool withBindings, const ISettingsStore& settings);
 
 // The text of one row of the column table, as AddRowFromText takes it:

@@ -39,7 +39,7 @@ void RunAndDescribe(CStoredProcedureColumns& rs, ProcedureColumnTable& table, in
         if (static_cast<size_t>(p - 1) < bindings.size())
             rs.BindProcedureParameter(p, *bindings[static_cast<size_t>(p - 1)]);
     rs.ExecuteStatement(
-        ProcedureCallText(table.ProcedureName(), table.ParamCount() - table.ReturnValueCount()));
+        ProcedureCallText(table.Procedure(), table.ParamCount() - table.ReturnValueCount()));
     table.SetFieldCount(rs.GetResultColumnCount());
     for (int j = 1; j <= table.FieldCount(); ++j) {
         ResultColumnInfo column;

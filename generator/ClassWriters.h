@@ -6,6 +6,7 @@
 // Dir box must take the input focus).
 
 #include "GenerationRequest.h"
+#include "ListedProcedure.h"
 
 #include <string>
 
@@ -14,8 +15,9 @@ class IUserInteraction;
 
 struct WriterContext {
     const ProcedureColumnTable& table;
-    // Column 0 of the procedure list's remembered row.
-    std::string listedProcedureName;
+    // The procedure of the procedure list's remembered row (its column 0 is
+    // the shown text); the call text names it.
+    ListedProcedure listedProcedure;
     IUserInteraction& user;
     // The GUID for the header's include guard; empty makes a new random one.
     std::string guid;

@@ -65,7 +65,7 @@ const char* InitialiserEnding(const std::string& cppType, const std::string& col
     return EndingFor({KindOfRow(columnType), MemberTypeOf(cppType)});
 }
 
-std::string DefaultSqlCallText(const std::string& listedProcedureName, int32_t paramCount,
+std::string DefaultSqlCallText(const ListedProcedure& listedProcedure, int32_t paramCount,
                                int32_t returnValueCount)
 {
     GenerationRequest counts;
@@ -74,7 +74,7 @@ std::string DefaultSqlCallText(const std::string& listedProcedureName, int32_t p
     const std::string problem = CountsProblem(counts);
     if (!problem.empty())
         throw std::length_error(problem);
-    std::string call = ProcedureCallText(listedProcedureName, MarkerCount(counts));
+    std::string call = ProcedureCallText(listedProcedure, MarkerCount(counts));
     if (returnValueCount != 0)
         call = "{? = " + call.substr(1);
     return call;
@@ -117,12 +117,12 @@ void WriteGetDefaultConnect(const GenerationRequest& request, TextSink& out)
               "::GetDefaultConnect()\n{\n\treturn ODBC_DSN_INFO;\n}");
 }
 
-void WriteGetDefaultSQL(const GenerationRequest& request, const std::string& listedProcedureName,
+void WriteGetDefaultSQL(const GenerationRequest& request, const ListedProcedure& listedProcedure,
                         TextSink& out)
 {
     out.Write("\n\nCString ", request.ClassName, "::GetDefaultSQL()\n{\n\treturn _T(\"");
     const std::string call =
-        DefaultSqlCallText(listedProcedureName, request.ParamCount, request.ReturnValueCount);
+        DefaultSqlCallText(listedProcedure, request.ParamCount, request.ReturnValueCount);
     out.Write(Escaped{call}, "\");\n}");
 }
 
@@ -149,13 +149,13 @@ void WriteDiagnostics(const GenerationRequest& request, TextSink& out)
 }
 
 void WriteImplementationText(const GenerationRequest& request, const ProcedureColumnTable& table,
-                             const std::string& listedProcedureName, TextSink& out)
+                             const ListedProcedure& listedProcedure, TextSink& out)
 {
     const ClassRows rows(table, request.RowCount);
     WriteImplementationHead(request, out);
     WriteConstructorBody(request, rows, out);
     WriteGetDefaultConnect(request, out);
-    WriteGetDefaultSQL(request, listedProcedureName, out);
+    WriteGetDefaultSQL(request, listedProcedure, out);
     WriteDoFieldExchange(request, rows, out);
     if (request.FieldCount == 0)
         WriteMoveOverride(request, out);
@@ -172,6 +172,6 @@ WriteResult WriteImplementationFile(const GenerationRequest& request, WriterCont
         return WriteResult();
     }
     return WriteGeneratedFile(request, request.FileName, context.user, [&](TextSink& out) {
-        WriteImplementationText(request, context.table, context.listedProcedureName, out);
+        WriteImplementationText(request, context.table, context.listedProcedure, out);
     });
 }

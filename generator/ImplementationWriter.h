@@ -5,6 +5,7 @@
 
 #include "GenerationRequest.h"
 #include "GeneratorNames.h"
+#include "ListedProcedure.h"
 #include "TextSink.h"
 
 #include <string>
@@ -13,7 +14,7 @@ class ProcedureColumnTable;
 
 // The whole file (std::length_error for counts that cannot be written).
 void WriteImplementationText(const GenerationRequest& request, const ProcedureColumnTable& table,
-                             const std::string& listedProcedureName, TextSink& out);
+                             const ListedProcedure& listedProcedure, TextSink& out);
 
 // The sections, in the order WriteImplementationText writes them.
 void WriteImplementationHead(const GenerationRequest& request, TextSink& out);
@@ -21,7 +22,7 @@ void WriteImplementationHead(const GenerationRequest& request, TextSink& out);
 // the parameters' under "Param Init".
 void WriteConstructorBody(const GenerationRequest& request, const ClassRows& rows, TextSink& out);
 void WriteGetDefaultConnect(const GenerationRequest& request, TextSink& out);
-void WriteGetDefaultSQL(const GenerationRequest& request, const std::string& listedProcedureName,
+void WriteGetDefaultSQL(const GenerationRequest& request, const ListedProcedure& listedProcedure,
                         TextSink& out);
 // (WriteDoFieldExchange comes here; see FieldExchangeWriter.h.)
 void WriteMoveOverride(const GenerationRequest& request, TextSink& out);
@@ -35,5 +36,5 @@ const char* InitialiserEnding(const std::string& cppType, const std::string& col
 // The call escape GetDefaultSQL returns, such as "{? = CALL Orders_Get (?)}".
 // Throws std::length_error for counts that cannot be written (CountsProblem);
 // WriteImplementationFile refuses those with a message before it starts.
-std::string DefaultSqlCallText(const std::string& listedProcedureName, int32_t paramCount,
+std::string DefaultSqlCallText(const ListedProcedure& listedProcedure, int32_t paramCount,
                                int32_t returnValueCount);

@@ -5,20 +5,18 @@ namespace {
 bool IsPlainNameCharacter(char c)
 {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
-           c == '@' || c == '#' || c == '$' || c == '.';
+           c == '@' || c == '#' || c == '$';
 }
 
-} // namespace
-
-std::string QuotedProcedureName(const std::string& procedureName)
+std::string Quoted(const std::string& name, bool dotIsPlain)
 {
     bool plain = true;
-    for (char c : procedureName)
-        plain = plain && IsPlainNameCharacter(c);
+    for (char c : name)
+        plain = plain && (IsPlainNameCharacter(c) || (dotIsPlain && c == '.'));
     if (plain)
-        return procedureName;
+        return name;
     std::string quoted = "[";
-    for (char c : procedureName) {
+    for (char c : name) {
         if (c == ']')
             quoted += ']';
         quoted += c;
@@ -26,9 +24,28 @@ std::string QuotedProcedureName(const std::string& procedureName)
     return quoted + "]";
 }
 
-std::string ProcedureCallText(const std::string& procedureName, long long markerCount)
+} // namespace
+
+std::string QuotedProcedureName(const std::string& procedureName)
 {
-    const std::string name = QuotedProcedureName(procedureName);
+    return Quoted(procedureName, true);
+}
+
+std::string QuotedNamePart(const std::string& part)
+{
+    return Quoted(part, false);
+}
+
+std::string ProcedureCallName(const ListedProcedure& procedure)
+{
+    if (!procedure.qualified)
+        return QuotedProcedureName(procedure.name);
+    return QuotedNamePart(procedure.owner) + "." + QuotedNamePart(procedure.name);
+}
+
+std::string ProcedureCallText(const ListedProcedure& procedure, long long markerCount)
+{
+    const std::string name = ProcedureCallName(procedure);
     if (markerCount <= 0)
         return "{CALL " + name + "}";
     std::string markers = "?";

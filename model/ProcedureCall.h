@@ -4,6 +4,8 @@
 // generated class returns it, with the return-value marker in front when it
 // has one.
 
+#include "ListedProcedure.h"
+
 #include <string>
 
 // The procedure name as the call writes it. A name made only of ASCII
@@ -13,4 +15,14 @@
 // "[my proc]" and "a]b c" gives "[a]]b c]".
 std::string QuotedProcedureName(const std::string& procedureName);
 
-std::string ProcedureCallText(const std::string& procedureName, long long markerCount);
+// One part of an owner-qualified name, by the same rule except that a "."
+// inside the part needs the brackets too: "sales" as it is, "my schema"
+// gives "[my schema]", "a.b" gives "[a.b]".
+std::string QuotedNamePart(const std::string& part);
+
+// The procedure as a call names it: a bare name by QuotedProcedureName; a
+// qualified one as owner "." name, each part quoted on its own
+// ("sales.sp_report", "[my schema].[odd name]").
+std::string ProcedureCallName(const ListedProcedure& procedure);
+
+std::string ProcedureCallText(const ListedProcedure& procedure, long long markerCount);

@@ -81,6 +81,7 @@ ProcedureColumnTable::ProcedureColumnTable(ProcedureColumnTable&& other)
 
 void ProcedureColumnTable::CopySummaryFrom(const ProcedureColumnTable& other)
 {
+    m_procedure = other.m_procedure;
     m_strProcedureName = other.m_strProcedureName;
     m_strStatusText = other.m_strStatusText;
     AssignCounts(other.GetCounts());
@@ -118,7 +119,9 @@ void ProcedureColumnTable::RemoveAllRows()
     if (m_pObserver)
         m_pObserver->BeforeRemoveAllRows();
     m_rows.clear();
-    m_strProcedureName.clear(); // nothing may run or generate a call for rows now gone
+    // nothing may run or generate a call for rows now gone
+    m_procedure = ListedProcedure();
+    m_strProcedureName.clear();
     ResetCounts();
     FreeParamBindings();
     if (m_pObserver)
@@ -194,9 +197,10 @@ ProcedureColumnTable::Counts ProcedureColumnTable::GetCounts() const
             m_nInOutParamCount, m_nOutputParamCount, m_nReturnValueCount};
 }
 
-void ProcedureColumnTable::SetProcedureName(const std::string& name)
+void ProcedureColumnTable::SetProcedure(const ListedProcedure& procedure)
 {
-    m_strProcedureName = name;
+    m_procedure = procedure;
+    m_strProcedureName = ShownProcedureName(procedure);
     NotifySummary();
 }
 

@@ -5,6 +5,8 @@
 // trial execution needs. The catalog fill and the trial execution write it,
 // the views show it, the generator reads it.
 
+#include "ListedProcedure.h"
+
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -149,9 +151,11 @@ public:
     void SetCounts(const Counts& counts);
     Counts GetCounts() const;
 
-    // Names and status.
+    // Names and status. ProcedureName is the procedure's shown text.
     const std::string& ProcedureName() const { return m_strProcedureName; }
-    void SetProcedureName(const std::string& name);
+    const ListedProcedure& Procedure() const { return m_procedure; }
+    void SetProcedureName(const std::string& name) { SetProcedure(ListedProcedure(name)); }
+    void SetProcedure(const ListedProcedure& procedure);
     const std::string& StatusText() const { return m_strStatusText; }
     void SetStatusText(const std::string& text);
     // "Procedure Name: %s; m_nFields = %d; m_nParams = %d".
@@ -178,6 +182,7 @@ private:
     void MoveContentsFrom(ProcedureColumnTable& other);
 
     std::vector<Row> m_rows;
+    ListedProcedure m_procedure;
     std::string m_strProcedureName;
     std::string m_strStatusText;
     int32_t m_nFieldCount = 0;

@@ -20,6 +20,9 @@
 //     switching autocommit off fail with that state, and "RollbackState"
 //     likewise a rollback, as a driver without transactions, or a server
 //     that refuses the rollback, answers.
+// SQLProcedureColumns is forwarded without its schema (owner) argument:
+// MariaDB has no schemas and refuses one (S1C00), while the Anywhere kinds'
+// stand-in sysobjects table reports owners that a describe passes on.
 // With the key "BindLog" naming a file, each SQLBindParameter call on the
 // connection's statements appends one line to that file: parameter number,
 // parameter type, C type, SQL type and buffer length. With "CancelLog"
@@ -652,8 +655,10 @@ DRIVER_EXPORT SQLRETURN SQLProcedureColumns(SQLHSTMT stmt, SQLCHAR* catalog,
     const InCall inCall(stmt, "SQLProcedureColumns");
     DelayCatalog(stmt);
     SetResultSuffix(stmt, false);
-    FORWARD(SQLProcedureColumns, stmt, catalog, catalogLength, schema, schemaLength, proc,
-            procLength, column, columnLength);
+    (void)schema;
+    (void)schemaLength;
+    FORWARD(SQLProcedureColumns, stmt, catalog, catalogLength, nullptr, 0, proc, procLength, column,
+            columnLength);
 }
 
 DRIVER_EXPORT SQLRETURN SQLBindParameter(SQLHSTMT stmt, SQLUSMALLINT number, SQLSMALLINT ioType,

@@ -99,6 +99,10 @@ INSERT INTO sysobjects VALUES
     ('order_view', 'V', 1);
 
 DELIMITER ;;
+-- The owner's name of a uid, as user_name() of those servers gives it: uid
+-- 1 is the connected user, the system procedures' uids are dbo.
+CREATE FUNCTION user_name (p_uid INT) RETURNS VARCHAR(128) DETERMINISTIC
+    RETURN IF(p_uid = 1, SUBSTRING_INDEX(USER(), '@', 1), 'dbo');;
 CREATE PROCEDURE list_orders (IN p_from DATE, IN p_count INT)
     SELECT 1 AS id;;
 CREATE PROCEDURE count_orders ()

@@ -9,12 +9,14 @@
 #include "CDatabase.h"
 #include "ConnectionString.h"
 #include "Generate.h"
+#include "InMemorySettingsStore.h"
 #include "ProcedureCatalog.h"
 #include "ProcedureColumnCatalog.h"
 #include "ProcedureColumnTable.h"
 #include "ResultSetDiscovery.h"
 #include "SecretLine.h"
 #include "ServerIdentity.h"
+#include "Settings.h"
 #include "SettingsStore.h"
 #include "ShowFailures.h"
 #include "TableJson.h"
@@ -122,9 +124,36 @@ bool ListShowingFailures(CDatabase& db, const std::string& upperDbmsName,
     return true;
 }
 
+bool ListEveryProcedure(CDatabase& db, const std::string& upperDbmsName, IUserInteraction& user,
+                        std::vector<ListedProcedure>& procedures)
+{
+    InMemorySettingsStore everything;
+    settings::WriteInt(everything, settings::ShowSP, 1);
+    ProcedureListing listing;
+    if (!ListShowingFailures(db, upperDbmsName, everything, user, listing))
+        return false;
+    procedures = std::move(listing.procedures);
+    return true;
+}
+
+bool LookUpNamedProcedure(const std::vector<ListedProcedure>& listed, const std::string& text,
+                          IUserInteraction& user, ProcedureLookup& lookup)
+{
+    lookup = LookUpProcedure(listed, text);
+    if (lookup.outcome != ProcedureLookup::Outcome::Ambiguous)
+        return true;
+    std::string candidates;
+    for (const std::string& candidate : lookup.candidates)
+        candidates += (candidates.empty() ? "" : ", ") + candidate;
+    user.ShowMessage(text + " names procedures of more than one owner: " + candidates +
+                         "; give the one meant with its owner",
+                     MessageIcon::Exclamation);
+    return false;
+}
+
 bool DescribeInto(ProcedureColumnTable& table, CDatabase& db, const std::string& upperDbmsName,
-                  const std::string& procedure, const GenOptions& options, ISettingsStore& store,
-                  IUserInteraction& user)
+                  const ListedProcedure& procedure, const GenOptions& options,
+                  ISettingsStore& store, IUserInteraction& user)
 {
     bool sqlServer = IsSqlServerKind(upperDbmsName);
     if (!RunShowingFailures(user, [&] {
@@ -143,7 +172,8 @@ bool DescribeInto(ProcedureColumnTable& table, CDatabase& db, const std::string&
     // Where the window asks whether to run a procedure that the data source
     // cannot undo, the tool refuses and says how to run it anyway.
     const YesNoQuestion refuse = [&](const std::string&) {
-        user.ShowMessage("The data source cannot undo a trial execution of <" + procedure +
+        user.ShowMessage("The data source cannot undo a trial execution of <" +
+                             ShownProcedureName(procedure) +
                              ">, so it was not run. Give --commit to run it and keep what it "
                              "changes.",
                          MessageIcon::Exclamation);
@@ -180,13 +210,18 @@ int RunDatabaseCommand(const GenOptions& options, IUserInteraction& user, ISetti
     if (options.list)
         return ListProcedures(db, upperDbmsName, store, user);
 
-    const std::string& procedure = options.hasProcedure ? options.procedureName : options.describe;
+    const std::string& named = options.hasProcedure ? options.procedureName : options.describe;
+    std::vector<ListedProcedure> listed;
+    ProcedureLookup lookup;
+    if (!ListEveryProcedure(db, upperDbmsName, user, listed) ||
+        !LookUpNamedProcedure(listed, named, user, lookup))
+        return kFailed;
     ProcedureColumnTable table;
-    if (!DescribeInto(table, db, upperDbmsName, procedure, options, store, user))
+    if (!DescribeInto(table, db, upperDbmsName, lookup.procedure, options, store, user))
         return kFailed;
     if (!options.hasProcedure) {
         std::fputs(WriteTableJson(table).c_str(), stdout);
         return 0;
     }
-    return GenerateFromTable(options, table, procedure, user, store);
+    return GenerateFromTable(options, table, lookup.procedure, user, store);
 }

@@ -3,8 +3,10 @@
 // --execute), and the steps they share with the project commands.
 
 #include "GenOptions.h"
+#include "ListedProcedure.h"
 
 #include <string>
+#include <vector>
 
 class CDatabase;
 class ISettingsStore;
@@ -34,11 +36,22 @@ bool ListShowingFailures(CDatabase& db, const std::string& upperDbmsName,
                          const ISettingsStore& store, IUserInteraction& user,
                          ProcedureListing& listing);
 
+// Every procedure of the data source, system procedures included: what a
+// procedure named on the command line or in a project file is looked up
+// in. False after the reason was shown.
+bool ListEveryProcedure(CDatabase& db, const std::string& upperDbmsName, IUserInteraction& user,
+                        std::vector<ListedProcedure>& procedures);
+
+// LookUpProcedure; false after refusing a text that names more than one
+// procedure, with the candidates.
+bool LookUpNamedProcedure(const std::vector<ListedProcedure>& listed, const std::string& text,
+                          IUserInteraction& user, ProcedureLookup& lookup);
+
 // The catalog fill, and with --execute one trial execution, as the window
 // makes them (rolled back unless --commit); false after the reason was shown.
 bool DescribeInto(ProcedureColumnTable& table, CDatabase& db, const std::string& upperDbmsName,
-                  const std::string& procedure, const GenOptions& options, ISettingsStore& store,
-                  IUserInteraction& user);
+                  const ListedProcedure& procedure, const GenOptions& options,
+                  ISettingsStore& store, IUserInteraction& user);
 
 // "--connect -" takes the connection string from the first line of standard
 // input, so a password in it never shows in the process list.

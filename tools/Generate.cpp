@@ -11,7 +11,7 @@ std::string DefaultFileName(const std::string& className)
 }
 
 int GenerateFromTable(const GenOptions& options, ProcedureColumnTable& table,
-                      const std::string& listedName, IUserInteraction& user, ISettingsStore& store)
+                      const ListedProcedure& listed, IUserInteraction& user, ISettingsStore& store)
 {
     // Confirming changes the current directory, as the dialog does; it is
     // given back when done.
@@ -22,7 +22,7 @@ int GenerateFromTable(const GenOptions& options, ProcedureColumnTable& table,
         options.fileName.empty() ? DefaultFileName(options.className) : options.fileName;
 
     ProjectFolderHistory history = ProjectFolderHistory::Load(store);
-    WriterContext context{table, listedName, user, options.guid};
+    WriterContext context{table, listed, user, options.guid};
     const RunResult result = ConfirmGenerateClass(request, options.className, options.directory,
                                                   context, history, store);
     return result.written ? 0 : kFailed;

@@ -4,6 +4,7 @@
 // file rules, the same project-folder history.
 
 #include "GenOptions.h"
+#include "ListedProcedure.h"
 
 #include <string>
 
@@ -17,4 +18,4 @@ std::string DefaultFileName(const std::string& className);
 
 // 0 when both files were written, 1 otherwise (the reason was shown).
 int GenerateFromTable(const GenOptions& options, ProcedureColumnTable& table,
-                      const std::string& listedName, IUserInteraction& user, ISettingsStore& store);
+                      const ListedProcedure& listed, IUserInteraction& user, ISettingsStore& store);

@@ -15,12 +15,10 @@
 #include "HeaderGuid.h"
 #include "HeaderWriter.h"
 #include "ImplementationWriter.h"
-#include "InMemorySettingsStore.h"
 #include "OutputFile.h"
 #include "ProcedureCatalog.h"
 #include "ProcedureColumnTable.h"
 #include "ProjectFile.h"
-#include "Settings.h"
 #include "Terminal.h"
 #include "TerminalUser.h"
 #include "ToolStatus.h"
@@ -29,7 +27,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
-#include <set>
 
 namespace {
 
@@ -58,40 +55,40 @@ struct Session {
     ISettingsStore& store;
     CDatabase db;
     std::string upperDbmsName;
-    // Every procedure of the data source, listed once when first needed.
+    // Every procedure of the data source, listed once when first needed:
+    // the project file names them as the listing shows them.
     bool listed = false;
-    std::set<std::string> procedures;
+    std::vector<ListedProcedure> procedures;
 };
 
-// Whether the procedure exists. The catalog gives no rows both for a
-// procedure without parameters and for one that is gone; the listing, with
-// system procedures, tells them apart.
-bool ProcedureExists(Session& session, const std::string& procedure, IUserInteraction& user)
+// The listed procedure the class names; false after the reason was shown.
+bool LookUp(Session& session, const ProjectClass& c, IUserInteraction& user,
+            ProcedureLookup& lookup)
 {
-    if (!session.listed) {
-        InMemorySettingsStore everything;
-        settings::WriteInt(everything, settings::ShowSP, 1);
-        ProcedureListing listing;
-        if (!ListShowingFailures(session.db, session.upperDbmsName, everything, user, listing))
-            return false;
-        session.procedures.insert(listing.names.begin(), listing.names.end());
-        session.listed = true;
-    }
-    if (session.procedures.count(procedure) != 0)
-        return true;
-    user.ShowMessage("the procedure was not found on the data source", MessageIcon::Exclamation);
-    return false;
+    if (!session.listed &&
+        !ListEveryProcedure(session.db, session.upperDbmsName, user, session.procedures))
+        return false;
+    session.listed = true;
+    return LookUpNamedProcedure(session.procedures, c.procedure, user, lookup);
 }
 
 bool Describe(Session& session, const ProjectClass& c, ProcedureColumnTable& table,
               IUserInteraction& user)
 {
+    ProcedureLookup lookup;
+    if (!LookUp(session, c, user, lookup))
+        return false;
     GenOptions describe = session.options;
     describe.execute = c.execute;
-    if (!DescribeInto(table, session.db, session.upperDbmsName, c.procedure, describe,
+    if (!DescribeInto(table, session.db, session.upperDbmsName, lookup.procedure, describe,
                       session.store, user))
         return false;
-    return table.RowCount() > 0 || ProcedureExists(session, c.procedure, user);
+    // The catalog gives no rows both for a procedure without parameters and
+    // for one that is gone; the listing tells them apart.
+    if (table.RowCount() > 0 || lookup.outcome == ProcedureLookup::Outcome::Found)
+        return true;
+    user.ShowMessage("the procedure was not found on the data source", MessageIcon::Exclamation);
+    return false;
 }
 
 GenerationRequest RequestFor(const Project& project, const ProjectClass& c,
@@ -146,7 +143,7 @@ struct ClassTexts {
 void WriteTexts(const Project& project, const ProjectClass& c, const GenerationRequest& request,
                 const ProcedureColumnTable& table, ClassTexts& texts)
 {
-    WriteImplementationText(request, table, c.procedure, texts.implementation);
+    WriteImplementationText(request, table, table.Procedure(), texts.implementation);
     WriteHeaderText(request, table, GuidSuffixFor(KeptGuid(project, c)), texts.header);
 }
 

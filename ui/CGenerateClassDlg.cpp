@@ -141,7 +141,8 @@ void CGenerateClassDlg::CreateControls()
 
 void CGenerateClassDlg::OnInitDialog()
 {
-    ClassName = ProposedClassName(m_context.listedProcedureName);
+    // From the name alone: an owner's "." would make the class name invalid.
+    ClassName = ProposedClassName(m_context.listedProcedure.name);
     FileName = InitialFileName(ClassName);
     m_history = ProjectFolderHistory::Load(m_context.settings);
     for (const std::string& folder : m_history.Entries())
@@ -204,7 +205,7 @@ void CGenerateClassDlg::OnOK()
     const std::string folderText = m_cbProjectDir->currentText().toStdString();
     ClassName = text::Trim(ClassName);
     ProjectDirectory = text::Trim(folderText);
-    WriterContext writer{m_context.table, m_context.listedProcedureName, m_context.user,
+    WriterContext writer{m_context.table, m_context.listedProcedure, m_context.user,
                          m_context.guid};
     const RunResult result =
         ConfirmGenerateClass(*this, ClassName, folderText, writer, m_history, m_context.settings);

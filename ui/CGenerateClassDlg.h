@@ -8,6 +8,7 @@
 
 #include "GenerateClassRules.h"
 #include "GenerationRequest.h"
+#include "ListedProcedure.h"
 
 #include <QDialog>
 
@@ -23,8 +24,9 @@ class QPushButton;
 
 struct GenerateClassContext {
     const ProcedureColumnTable& table;
-    // Column 0 of the procedure list's remembered row; empty without a list.
-    std::string listedProcedureName;
+    // The procedure of the procedure list's remembered row (column 0 is its
+    // shown text); empty without a list.
+    ListedProcedure listedProcedure;
     ISettingsStore& settings;
     IUserInteraction& user;
     IFolderBrowser& folderBrowser;

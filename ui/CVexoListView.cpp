@@ -85,6 +85,11 @@ void CVexoListView::EnsureVisible(int row)
         scrollTo(index, QAbstractItemView::EnsureVisible);
 }
 
+ListedProcedure CVexoListView::Procedure() const
+{
+    return m_pModel->Procedure(m_nSelectedItem);
+}
+
 bool CVexoListView::FillProcedureList()
 {
     WaitCursor wait;
@@ -114,7 +119,7 @@ bool CVexoListView::FillProcedureList()
             // The list shows such names with replacement characters and
             // keeps their bytes for the call and the generated files.
             const bool notUtf8 = HasNameNotUtf8(listing.names);
-            m_pModel->SetItems(std::move(listing.names));
+            m_pModel->SetItems(std::move(listing.procedures));
             const int row =
                 SelectionAfterFill(m_session.IsRefreshing(), m_nSelectedItem, GetItemCount());
             SetItemSelectedFocused(row);

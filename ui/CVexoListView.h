@@ -7,6 +7,7 @@
 #include "CListViewEx.h"
 #include "CVexoDoc.h"
 #include "FrameServices.h"
+#include "ListedProcedure.h"
 
 #include <memory>
 #include <string>
@@ -42,9 +43,10 @@ public:
     void SetItemSelected(int row);
     void SetItemSelectedFocused(int row);
     void EnsureVisible(int row);
-    // The procedure the other panes and the generator work on: column 0 of
-    // the remembered row.
+    // The procedure the other panes and the generator work on: the one of
+    // the remembered row, whose column 0 is its shown text.
     std::string ListedProcedureName() const { return GetItemText(m_nSelectedItem); }
+    ListedProcedure Procedure() const;
     ProcedureListModel* Model() const { return m_pModel; }
     // A row selected while work ran is described once the work has ended:
     // the row selected then, once, however many keys moved the selection.

@@ -88,7 +88,8 @@ bool CVexoResultSetView::FillFromCatalog(bool withBindings)
     if (!m_pDocument)
         return false;
     const CVexoListView* list = m_session.ProcedureList();
-    const std::string name = list ? list->ListedProcedureName() : std::string();
+    const ListedProcedure procedure = list ? list->Procedure() : ListedProcedure();
+    const std::string name = ShownProcedureName(procedure);
     // The worker fills a table of its own; the view's table takes it whole.
     ProcedureColumnTable filled;
     CDatabase& database = m_pDocument->m_database;
@@ -96,7 +97,7 @@ bool CVexoResultSetView::FillFromCatalog(bool withBindings)
     bool catalogOffered = true;
     const CatalogWorker::Outcome outcome =
         m_session.RunWork(name, false, [&](const YesNoQuestion&) {
-            catalogOffered = ::FillFromCatalog(database, filled, name, withBindings, settings);
+            catalogOffered = ::FillFromCatalog(database, filled, procedure, withBindings, settings);
             return true;
         });
     if (outcome == CatalogWorker::Outcome::Cancelled || outcome == CatalogWorker::Outcome::Busy)

@@ -139,8 +139,8 @@ void CMainFrame::OnGenerateClass()
 {
     if (!m_pResultSet || !HasDescribedProcedure() || IsWorking())
         return;
-    const std::string listed =
-        m_pProcedureList ? m_pProcedureList->ListedProcedureName() : std::string();
+    const ListedProcedure listed =
+        m_pProcedureList ? m_pProcedureList->Procedure() : ListedProcedure();
     const GenerateClassContext context{m_pResultSet->Table(), listed, m_services.settings,
                                        m_services.user, m_services.folderBrowser};
     CGenerateClassDlg dialog(context, this);

@@ -7,6 +7,7 @@
 
 namespace {
 const std::string kNoText;
+const ListedProcedure kNoProcedure;
 constexpr const char* kHeader = "Procedure Name";
 
 unsigned char Fold(unsigned char c)
@@ -27,10 +28,11 @@ int CompareNoCase(const std::string& a, const std::string& b)
     return a.size() < b.size() ? -1 : (a.size() > b.size() ? 1 : 0);
 }
 
-ProcedureListModel::Item ProcedureListModel::MakeItem(std::string text)
+ProcedureListModel::Item ProcedureListModel::MakeItem(ListedProcedure procedure)
 {
+    std::string text = ShownProcedureName(procedure);
     QString display = QString::fromStdString(text);
-    return Item{std::move(text), std::move(display)};
+    return Item{std::move(procedure), std::move(text), std::move(display)};
 }
 
 int ProcedureListModel::rowCount(const QModelIndex& parent) const
@@ -71,6 +73,13 @@ const std::string& ProcedureListModel::Text(int row) const
     return m_items[static_cast<size_t>(row)].text;
 }
 
+const ListedProcedure& ProcedureListModel::Procedure(int row) const
+{
+    if (row < 0 || row >= static_cast<int>(m_items.size()))
+        return kNoProcedure;
+    return m_items[static_cast<size_t>(row)].procedure;
+}
+
 void ProcedureListModel::DeleteAllItems()
 {
     if (m_items.empty())
@@ -80,20 +89,20 @@ void ProcedureListModel::DeleteAllItems()
     endResetModel();
 }
 
-void ProcedureListModel::InsertItem(int row, const std::string& text)
+void ProcedureListModel::InsertItem(int row, const ListedProcedure& procedure)
 {
     const int at = (row < 0 || row > rowCount()) ? rowCount() : row;
     beginInsertRows(QModelIndex(), at, at);
-    m_items.insert(m_items.begin() + at, MakeItem(text));
+    m_items.insert(m_items.begin() + at, MakeItem(procedure));
     endInsertRows();
 }
 
-void ProcedureListModel::SetItems(std::vector<std::string> names)
+void ProcedureListModel::SetItems(std::vector<ListedProcedure> procedures)
 {
     std::vector<Item> items;
-    items.reserve(names.size());
-    for (std::string& name : names)
-        items.push_back(MakeItem(std::move(name)));
+    items.reserve(procedures.size());
+    for (ListedProcedure& procedure : procedures)
+        items.push_back(MakeItem(std::move(procedure)));
     beginResetModel();
     m_items = std::move(items);
     endResetModel();

@@ -1,7 +1,11 @@
 #pragma once
-// The rows of the procedure list: one text per procedure, in the server's
-// order until a column click sorts them. Sorting moves persistent indexes
-// along, so the selection stays on the same procedure.
+// The rows of the procedure list: one procedure per row, shown by its shown
+// text (with its owner where the bare name would find another), in the
+// server's order until a column click sorts them by that text. Sorting
+// moves persistent indexes along, so the selection stays on the same
+// procedure.
+
+#include "ListedProcedure.h"
 
 #include <QAbstractTableModel>
 
@@ -21,20 +25,22 @@ public:
 
     // Empty for a row that does not exist.
     const std::string& Text(int row) const;
+    const ListedProcedure& Procedure(int row) const;
     void DeleteAllItems();
     // At row, or at the end when row is beyond the last.
-    void InsertItem(int row, const std::string& text);
-    void SetItems(std::vector<std::string> names);
+    void InsertItem(int row, const ListedProcedure& procedure);
+    void SetItems(std::vector<ListedProcedure> procedures);
     // Case-insensitive (ASCII letters), in the given direction.
     void SortRows(bool ascending);
 
 private:
-    // The name as listed, and the same text as the views paint it.
+    // The procedure, its shown text, and the same text as the views paint it.
     struct Item {
+        ListedProcedure procedure;
         std::string text;
         QString display;
     };
-    static Item MakeItem(std::string text);
+    static Item MakeItem(ListedProcedure procedure);
 
     std::vector<Item> m_items;
 };

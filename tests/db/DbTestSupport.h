@@ -53,15 +53,20 @@ inline ProcedureListing FillProcedureList(CDatabase& db, const std::string& uppe
 inline bool ListAnywhereProcedures(CDatabase& db, const std::string& sql,
                                    std::vector<std::string>& names, IUserInteraction& user)
 {
-    return RunShowingFailures(user, [&] { return ListAnywhereProcedures(db, sql, names); });
+    std::vector<ListedProcedure> procedures;
+    const bool listed =
+        RunShowingFailures(user, [&] { return ListAnywhereProcedures(db, sql, procedures); });
+    for (const ListedProcedure& procedure : procedures)
+        names.push_back(procedure.name);
+    return listed;
 }
 
 inline bool FillFromCatalog(CDatabase& db, ProcedureColumnTable& table,
-                            const std::string& procedureName, bool withBindings,
+                            const ListedProcedure& procedure, bool withBindings,
                             const ISettingsStore& settings, IUserInteraction& user)
 {
     return RunShowingFailures(user, [&] {
-        if (!FillFromCatalog(db, table, procedureName, withBindings, settings))
+        if (!FillFromCatalog(db, table, procedure, withBindings, settings))
             user.ShowMessage(kProcedureColumnsNotSupportedText, MessageIcon::None);
         return true;
     });

@@ -68,14 +68,15 @@ TEST(ProcedureCatalog, AnywhereKindQueriesSysobjectsByShowSP)
 {
     InMemorySettingsStore settings;
     EXPECT_EQ(AnywhereProcedureQuery(settings),
-              "SELECT name FROM sysobjects WHERE type = 'p' AND UID = 1");
+              "SELECT name, user_name(uid) FROM sysobjects WHERE type = 'p' AND UID = 1");
     RecordingUser user;
     ProcedureListing listing = List("QuorvaneAnywhere", settings, user);
     EXPECT_TRUE(listing.ok);
     EXPECT_EQ(listing.names, (std::vector<std::string>{"list_orders", "count_orders"}));
 
     settings::WriteInt(settings, settings::ShowSP, 1);
-    EXPECT_EQ(AnywhereProcedureQuery(settings), "SELECT name FROM sysobjects WHERE type = 'p'");
+    EXPECT_EQ(AnywhereProcedureQuery(settings),
+              "SELECT name, user_name(uid) FROM sysobjects WHERE type = 'p'");
     listing = List("QuorvaneAnywhere", settings, user);
     EXPECT_TRUE(listing.ok);
     EXPECT_EQ(listing.names, (std::vector<std::string>{"list_orders", "count_orders",

@@ -38,7 +38,7 @@ protected:
         table.AddRowFromText("label\tResult_Col\tSQL_VARCHAR\tCString\t40\tYes\t", 2);
     }
 
-    std::unique_ptr<CGenerateClassDlg> Open(const std::string& procedure)
+    std::unique_ptr<CGenerateClassDlg> Open(const ListedProcedure& procedure)
     {
         auto dialog = std::make_unique<CGenerateClassDlg>(
             GenerateClassContext{table, procedure, settings, user, browser, kGuid});
@@ -177,6 +177,22 @@ TEST_F(GenerateClassDialog, WritesBothFilesAsTheWritersDoAndRemembersTheFolder)
     }
     EXPECT_EQ(settings::Read(settings, settings::InitialDir), folder.Path());
     EXPECT_EQ(settings.ReadString("Settings", "ProjectDir_1", ""), folder.Path());
+}
+
+TEST_F(GenerateClassDialog, AnOwnersProcedureProposesFromItsNameAndCallsWithTheOwner)
+{
+    TempFolder folder("owner");
+    {
+        auto dialog = Open(ListedProcedure("my schema", "Orders Get", true));
+        EXPECT_EQ(dialog->ClassNameBox()->text().toStdString(), "Orders_Get");
+        EXPECT_EQ(dialog->FileNameBox()->text().toStdString(), "Orders_Get.cpp");
+        dialog->ProjectDirBox()->setEditText(QString::fromStdString(folder.Path()));
+        dialog->OkButton()->click();
+        EXPECT_EQ(dialog->result(), QDialog::Accepted);
+    }
+    EXPECT_NE(ReadWholeFile(folder.File("Orders_Get.cpp"))
+                  .find("return _T(\"{? = CALL [my schema].[Orders Get] (?)}\");"),
+              std::string::npos);
 }
 
 TEST_F(GenerateClassDialog, CancelWritesNothingAndRestoresTheCurrentDirectory)

@@ -44,6 +44,20 @@ TEST(ProcedureListModel, StaysConsistentThroughInsertResetAndSort)
     EXPECT_EQ(model.rowCount(), 0);
 }
 
+TEST(ProcedureListModel, ShowsAndSortsOwnersProceduresByTheShownText)
+{
+    ProcedureListModel model;
+    model.SetItems({{"dbo", "b_report", false}, {"zeta", "a_report", true}, {"", "C", false}});
+    EXPECT_EQ(model.data(model.index(1, 0)).toString(), QStringLiteral("zeta.a_report"));
+    model.SortRows(true);
+    EXPECT_EQ(model.Text(0), "b_report");
+    EXPECT_EQ(model.Text(1), "C");
+    EXPECT_EQ(model.Text(2), "zeta.a_report");
+    EXPECT_EQ(model.Procedure(2), ListedProcedure("zeta", "a_report", true));
+    EXPECT_EQ(model.Procedure(0), ListedProcedure("dbo", "b_report", false));
+    EXPECT_EQ(model.Procedure(3), ListedProcedure());
+}
+
 TEST(ProcedureModels, ToolTipsShowNamesAsTheyAre)
 {
     // A tool tip reads its text as rich text when it looks like markup; each
