@@ -25,8 +25,7 @@ ListedProcedure OwnerQualified(const std::string& text, size_t dot)
 
 } // namespace
 
-ProcedureLookup LookUpProcedure(const std::vector<ListedProcedure>& listed,
-                                const std::string& text)
+ProcedureLookup LookUpProcedure(const std::vector<ListedProcedure>& listed, const std::string& text)
 {
     for (const ListedProcedure& procedure : listed)
         if (ShownProcedureName(procedure) == text)

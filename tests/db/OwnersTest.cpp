@@ -23,10 +23,13 @@ TEST(Owners, WhichOwnersABareNameFinds)
         const char* user;
         bool isDefault;
     } cases[] = {
-        {"", false, "", true},          {"dbo", false, "", true},
+        {"", false, "", true},
+        {"dbo", false, "", true},
         {"sales", false, "sales", false}, // the SQL Server kinds go by dbo alone
-        {"DBO", false, "", false},      {"dbo", true, "DBA", true},
-        {"DBA", true, "dba", true},     {"sales", true, "DBA", false},
+        {"DBO", false, "", false},
+        {"dbo", true, "DBA", true},
+        {"DBA", true, "dba", true},
+        {"sales", true, "DBA", false},
         {"", true, "DBA", true},
     };
     for (const Case& c : cases)
@@ -86,7 +89,8 @@ TEST_F(AnywhereOwners, AnOwnerOtherThanTheConnectedUserIsShownDescribedAndCalled
     EXPECT_EQ(listing.names,
               (std::vector<std::string>{"DBA.dba_report", "my_report", "my schema.odd report"}));
     ASSERT_EQ(listing.procedures.size(), 3u);
-    EXPECT_EQ(listing.procedures[1].owner, QueryValue(m_db, "SELECT SUBSTRING_INDEX(USER(), '@', 1)"))
+    EXPECT_EQ(listing.procedures[1].owner,
+              QueryValue(m_db, "SELECT SUBSTRING_INDEX(USER(), '@', 1)"))
         << "the owner is kept even where it is not shown";
 
     const std::string calls[] = {"{CALL DBA.dba_report (?)}", "{CALL my_report}",
@@ -95,12 +99,12 @@ TEST_F(AnywhereOwners, AnOwnerOtherThanTheConnectedUserIsShownDescribedAndCalled
         ProcedureColumnTable table;
         ASSERT_TRUE(FillFromCatalog(m_db, table, listing.procedures[i], false, m_settings, m_user));
         EXPECT_EQ(table.ProcedureName(), listing.names[i]);
-        EXPECT_EQ(table.StatusText(), "Procedure Name: " + listing.names[i] +
-                                          "; m_nFields = 0; m_nParams = " +
-                                          std::to_string(table.ParamCount()));
-        EXPECT_EQ(DefaultSqlCallText(table.Procedure(), table.ParamCount(),
-                                     table.ReturnValueCount()),
-                  calls[i]);
+        EXPECT_EQ(table.StatusText(),
+                  "Procedure Name: " + listing.names[i] +
+                      "; m_nFields = 0; m_nParams = " + std::to_string(table.ParamCount()));
+        EXPECT_EQ(
+            DefaultSqlCallText(table.Procedure(), table.ParamCount(), table.ReturnValueCount()),
+            calls[i]);
     }
     EXPECT_TRUE(m_user.messages.empty());
 }

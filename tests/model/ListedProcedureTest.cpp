@@ -21,7 +21,9 @@ TEST(ListedProcedure, ShownTextAndCallNameQuoteEachPartOnItsOwn)
         {{"dbo", "sp_dup", false}, "sp_dup", "{CALL sp_dup (?)}"},
         {{"dbo", "odd.name", false}, "odd.name", "{CALL odd.name (?)}"},
         {{"sales", "sp_report", true}, "sales.sp_report", "{CALL sales.sp_report (?)}"},
-        {{"my schema", "odd name", true}, "my schema.odd name", "{CALL [my schema].[odd name] (?)}"},
+        {{"my schema", "odd name", true},
+         "my schema.odd name",
+         "{CALL [my schema].[odd name] (?)}"},
         // A "." inside a part is quoted, so the call still has two parts.
         {{"a.b", "c]d", true}, "a.b.c]d", "{CALL [a.b].[c]]d] (?)}"},
         {{"sales", "x.y", true}, "sales.x.y", "{CALL sales.[x.y] (?)}"},
@@ -38,9 +40,9 @@ TEST(ListedProcedure, LookUpTakesTheShownTextThenTheNameThenOwnerDotName)
 {
     using Outcome = ProcedureLookup::Outcome;
     const std::vector<ListedProcedure> listed = {
-        {"dbo", "sp_dup", false},   {"sales", "sp_dup", true}, {"sales", "sp_report", true},
-        {"hr", "x", true},          {"fin", "x", true},        {"fin", "x", true}, // ";1", ";2"
-        {"", "odd.name", false},    {"dbo", "y", false},
+        {"dbo", "sp_dup", false}, {"sales", "sp_dup", true}, {"sales", "sp_report", true},
+        {"hr", "x", true},        {"fin", "x", true},        {"fin", "x", true}, // ";1", ";2"
+        {"", "odd.name", false},  {"dbo", "y", false},
     };
     struct Case {
         const char* text;
