@@ -147,7 +147,7 @@ WriteResult WriteClassFiles(const GenerationRequest& request, WriterContext& con
         return WriteResult();
     }
     TextSink implementation, header;
-    WriteImplementationText(request, context.table, context.listedProcedureName, implementation);
+    WriteImplementationText(request, context.table, context.listedProcedure, implementation);
     WriteHeaderText(request, context.table, GuidSuffixFor(context.guid), header);
     return WriteGeneratedFiles(request.ProjectDirectory,
                                {{request.FileName, implementation.Stored()},

@@ -98,7 +98,7 @@ TEST_F(TdsTool, ListAsksTheServersCatalogProcedureAndPrintsEveryProcedure)
     std::vector<std::string> names = Lines(run.out);
     // The catalog's procedures, dbo's and the sales schema's alike.
     for (const char* name : {"sp_noparams", "sp1noparams", "sp_orders", "sp with space",
-                             "sp_writes", "sp_region_totals"})
+                             "sp_writes", "sales.sp_region_totals"})
         EXPECT_NE(std::find(names.begin(), names.end(), name), names.end()) << name;
     std::vector<std::string> requests = tdsbed::RequestSummary(app);
     EXPECT_NE(std::find(requests.begin(), requests.end(), "rpc ..sp_stored_procedures"),
@@ -158,19 +158,22 @@ TEST_F(TdsTool, DescribeReadsTheParametersAsAnOdbc2Caller)
     EXPECT_EQ(table["rows"][2]["scale"], 2);
     EXPECT_EQ(table["rows"][3]["length"], "40");
 
-    // The driver sends the name with its "_" escaped the T-SQL way, and asks
-    // for the ODBC 2 shape.
+    // The driver sends the name with its "_" escaped the T-SQL way, with the
+    // listed owner, and asks for the ODBC 2 shape.
     bool asked = false;
     for (const nlohmann::json& entry : tdsbed::Requests(app)) {
         if (entry.value("name", "") != "sp_sproc_columns")
             continue;
         asked = true;
         nlohmann::json params = entry["params"];
-        EXPECT_EQ(params[0]["value"], "sp[_]orders");
-        bool odbc2 = std::any_of(params.begin(), params.end(), [](const nlohmann::json& p) {
-            return p["name"] == "@ODBCVer" && p["value"] == 2;
-        });
-        EXPECT_TRUE(odbc2) << params.dump();
+        auto sent = [&](const char* name, const nlohmann::json& value) {
+            return std::any_of(params.begin(), params.end(), [&](const nlohmann::json& p) {
+                return p["name"] == name && p["value"] == value;
+            });
+        };
+        EXPECT_TRUE(sent("@procedure_name", "sp[_]orders")) << params.dump();
+        EXPECT_TRUE(sent("@procedure_owner", "dbo")) << params.dump();
+        EXPECT_TRUE(sent("@ODBCVer", 2)) << params.dump();
     }
     EXPECT_TRUE(asked);
 }
