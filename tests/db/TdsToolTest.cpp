@@ -66,21 +66,25 @@ protected:
         return tdsbed::ConnectString(dsn, app);
     }
 
-    ToolRun Tool(const std::vector<std::string>& args)
+    // input, when given, is the tool's standard input.
+    ToolRun Tool(const std::vector<std::string>& args, const std::string& input = "")
     {
         std::string command = Quote(QUORVANE_GEN);
         for (const std::string& a : args)
             command += " " + Quote(a);
         command += " --settings " + Quote(dir + "/settings.ini");
-        command += " >" + Quote(dir + "/out") + " 2>" + Quote(dir + "/err") + " </dev/null";
+        std::ofstream(dir + "/in") << input;
+        command +=
+            " >" + Quote(dir + "/out") + " 2>" + Quote(dir + "/err") + " <" + Quote(dir + "/in");
         int raw = std::system(command.c_str());
         return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, ReadFile(dir + "/out"),
                 ReadFile(dir + "/err")};
     }
 
-    nlohmann::json Describe(const std::string& procedure, std::vector<std::string> more = {})
+    nlohmann::json Describe(const std::string& procedure, std::vector<std::string> more = {},
+                            const std::string& dsn = "QuorvaneTdsSqlServer")
     {
-        std::vector<std::string> args = {"--connect", Connect(), "--describe", procedure};
+        std::vector<std::string> args = {"--connect", Connect(dsn), "--describe", procedure};
         args.insert(args.end(), more.begin(), more.end());
         ToolRun run = Tool(args);
         EXPECT_EQ(run.status, 0) << run.err;
@@ -295,6 +299,144 @@ TEST_F(TdsTool, NamesNotInUtf8AreToldOnceAndGeneratedAsListed)
         EXPECT_NE(ReadFile(dir + "/Uber.cpp").find("{? = CALL [" + c.name + "] (?)}"),
                   std::string::npos);
     }
+}
+
+// --- Procedures of other schemas (catalog quorvane_tds_owners.json): a bare
+// name finds only dbo's procedure, so every other owner travels with the name.
+
+// The parameter names of a described table, in catalog order.
+std::vector<std::string> ParameterNames(const nlohmann::json& table)
+{
+    std::vector<std::string> names;
+    for (const nlohmann::json& row : table["rows"])
+        if (row["kind"] != "Result_Col")
+            names.push_back(row["name"]);
+    return names;
+}
+
+// The "name" and owner argument of every log line of that request kind.
+std::vector<std::string> Sent(const std::vector<nlohmann::json>& log, const std::string& name,
+                              const char* argument)
+{
+    std::vector<std::string> sent;
+    for (const nlohmann::json& e : log) {
+        if (e.value("name", "") != name)
+            continue;
+        for (const nlohmann::json& p : e["params"])
+            if (p["name"] == argument)
+                sent.push_back(p["value"].is_string() ? p["value"].get<std::string>() : "?");
+    }
+    return sent;
+}
+
+TEST_F(TdsTool, AnotherSchemasProcedureIsListedDescribedRunAndGeneratedWithItsOwner)
+{
+    const std::string owners = Connect("QuorvaneTdsOwners");
+    ToolRun list = Tool({"--connect", owners, "--list"});
+    ASSERT_EQ(list.status, 0) << list.err;
+    EXPECT_EQ(Lines(list.out),
+              (std::vector<std::string>{"sp_dup", "fin.sp_twice", "hr.sp_twice",
+                                        "my schema.odd]name", "sales.sp_dup", "sales.sp_report"}));
+
+    nlohmann::json table = Describe("sales.sp_report", {"--execute"}, "QuorvaneTdsOwners");
+    ASSERT_TRUE(table.is_object());
+    EXPECT_EQ(table["procedure"], "sales.sp_report");
+    EXPECT_EQ(ParameterNames(table), (std::vector<std::string>{"@RETURN_VALUE", "@region"}));
+    EXPECT_EQ(table["counts"]["fields"], 2);
+    const std::vector<nlohmann::json> log = tdsbed::Requests(app);
+    EXPECT_EQ(Sent(log, "sp_sproc_columns", "@procedure_owner"),
+              (std::vector<std::string>{"sales"}));
+    // The trial ran the sales procedure, and its write was rolled back.
+    bool called = false, undone = false;
+    for (const nlohmann::json& e : log) {
+        called = called || (e.value("name", "") == "sales.sp_report" && e.value("found", false));
+        undone = undone || (e.value("action", "") == "rollback" &&
+                            e["undone"] == nlohmann::json::array({"sales.sp_report"}));
+    }
+    EXPECT_TRUE(called);
+    EXPECT_TRUE(undone);
+
+    ToolRun gen = Tool({"--connect", owners, "--procedure", "sales.sp_report", "--class", "CReport",
+                        "--dir", dir, "--yes"});
+    ASSERT_EQ(gen.status, 0) << gen.err;
+    EXPECT_NE(
+        ReadFile(dir + "/Report.cpp").find("\treturn _T(\"{? = CALL sales.sp_report (?)}\");"),
+        std::string::npos);
+}
+
+TEST_F(TdsTool, OddOwnerAndOddNameAreQuotedPartByPartAndRun)
+{
+    const std::string owners = Connect("QuorvaneTdsOwners");
+    nlohmann::json table = Describe("my schema.odd]name", {"--execute"}, "QuorvaneTdsOwners");
+    ASSERT_TRUE(table.is_object());
+    EXPECT_EQ(ParameterNames(table), (std::vector<std::string>{"@RETURN_VALUE", "@n"}));
+    EXPECT_EQ(table["counts"]["fields"], 1);
+    bool called = false;
+    for (const nlohmann::json& e : tdsbed::Requests(app))
+        called =
+            called || (e.value("name", "") == "[my schema].[odd]]name]" && e.value("found", false));
+    EXPECT_TRUE(called);
+
+    ToolRun gen = Tool({"--connect", owners, "--procedure", "my schema.odd]name", "--class", "COdd",
+                        "--dir", dir, "--yes"});
+    ASSERT_EQ(gen.status, 0) << gen.err;
+    EXPECT_NE(ReadFile(dir + "/Odd.cpp").find("{? = CALL [my schema].[odd]]name] (?)}"),
+              std::string::npos);
+}
+
+TEST_F(TdsTool, ANameSeveralOwnersHaveIsRefusedNamingThem)
+{
+    const std::string owners = Connect("QuorvaneTdsOwners");
+    ToolRun refused = Tool({"--connect", owners, "--describe", "sp_twice"});
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_NE(refused.err.find("fin.sp_twice, hr.sp_twice"), std::string::npos) << refused.err;
+    EXPECT_EQ(refused.out, "");
+    // The one procedure of a name is found by the name alone; dbo's by its
+    // shown name and as dbo.name, with its owner written as typed.
+    EXPECT_EQ(Describe("sp_report", {}, "QuorvaneTdsOwners")["procedure"], "sales.sp_report");
+    EXPECT_EQ(Describe("hr.sp_twice", {}, "QuorvaneTdsOwners")["procedure"], "hr.sp_twice");
+    ToolRun gen = Tool({"--connect", owners, "--procedure", "dbo.sp_dup", "--class", "CDup",
+                        "--dir", dir, "--yes"});
+    ASSERT_EQ(gen.status, 0) << gen.err;
+    EXPECT_NE(ReadFile(dir + "/Dup.cpp").find("{? = CALL dbo.sp_dup (?)}"), std::string::npos);
+}
+
+TEST_F(TdsTool, SameNameInTwoSchemasGivesTwoProjectClassesEachWithItsOwnParameters)
+{
+    const std::string project = dir + "/owners.json";
+    ToolRun init = Tool({"--connect", Connect("QuorvaneTdsOwners"), "--init-project", project,
+                         "--match", "*sp_dup"});
+    ASSERT_EQ(init.status, 0) << init.err;
+    const nlohmann::json written = nlohmann::json::parse(ReadFile(project));
+    ASSERT_EQ(written["classes"].size(), 2u) << written.dump();
+    EXPECT_EQ(written["classes"][0]["procedure"], "sp_dup");
+    EXPECT_EQ(written["classes"][0]["class"], "Csp_dup");
+    EXPECT_EQ(written["classes"][1]["procedure"], "sales.sp_dup");
+    EXPECT_EQ(written["classes"][1]["class"], "Csales_sp_dup");
+
+    // The project file keeps no password: it comes on standard input.
+    const std::vector<std::string> password = {"--password", "-"};
+    auto project_run = [&](std::vector<std::string> args) {
+        args.insert(args.begin(), {"--project", project});
+        args.insert(args.end(), password.begin(), password.end());
+        return Tool(args, "quorvane\n");
+    };
+    ToolRun gen = project_run({});
+    ASSERT_EQ(gen.status, 0) << gen.err;
+    const std::string dboClass = ReadFile(dir + "/sp_dup.cpp");
+    const std::string salesClass = ReadFile(dir + "/sales_sp_dup.cpp");
+    EXPECT_NE(dboClass.find("{? = CALL sp_dup (?)}"), std::string::npos) << dboClass;
+    EXPECT_NE(dboClass.find("m_aParam"), std::string::npos);
+    EXPECT_EQ(dboClass.find("m_bParam"), std::string::npos);
+    EXPECT_NE(salesClass.find("{? = CALL sales.sp_dup (?,?)}"), std::string::npos) << salesClass;
+    EXPECT_NE(salesClass.find("m_bParam"), std::string::npos);
+    EXPECT_NE(salesClass.find("m_cParam"), std::string::npos);
+
+    ToolRun check = project_run({"--check"});
+    EXPECT_EQ(check.status, 0) << check.out << check.err;
+    ToolRun only = project_run({"--check", "--only", "sales.sp_dup"});
+    EXPECT_EQ(only.status, 0) << only.out << only.err;
+    EXPECT_NE(only.out.find("1 class checked"), std::string::npos) << only.out;
 }
 
 } // namespace
