@@ -85,7 +85,17 @@ private:
         std::string key; // the key whose value comes next, in an object
     };
     // Where the next value goes.
-    enum class Slot { Document, Procedure, Rows, RowElement, RowField, Counts, CountField, None };
+    enum class Slot {
+        Document,
+        Procedure,
+        Owner,
+        Rows,
+        RowElement,
+        RowField,
+        Counts,
+        CountField,
+        None
+    };
 
     Slot NextSlot(int& field) const
     {
@@ -98,6 +108,8 @@ private:
         case Frame::Top:
             if (top.key == "procedure")
                 return Slot::Procedure;
+            if (top.key == "owner")
+                return Slot::Owner;
             if (top.key == "rows")
                 return Slot::Rows;
             return top.key == "counts" ? Slot::Counts : Slot::None;
@@ -125,6 +137,7 @@ private:
     {
         switch (slot) {
         case Slot::Procedure: return &m_document.procedure;
+        case Slot::Owner: return &m_document.owner;
         case Slot::RowField: return &m_document.rows.back().fields[field];
         case Slot::CountField: return &m_document.counts[field];
         default: return nullptr;

@@ -34,6 +34,7 @@ struct DocumentRow {
 struct TableDocument {
     const char* type = nullptr; // of the whole document
     DocumentValue procedure;
+    DocumentValue owner;            // absent (type null) for a procedure shown without owner
     const char* rowsType = nullptr; // null: no "rows"
     std::vector<DocumentRow> rows;
     const char* countsType = nullptr; // null: no "counts"

@@ -118,6 +118,22 @@ void ReadCounts(const TableDocument& document, ProcedureColumnTable& table)
     table.SetCounts(c);
 }
 
+// "procedure" is the shown text; "owner", when given, is the owner it
+// begins with, which the call writes as a part of its own.
+void SetProcedure(const TableDocument& document, const std::string& procedure,
+                  ProcedureColumnTable& table)
+{
+    if (document.owner.type == nullptr) {
+        table.SetProcedureName(procedure);
+        return;
+    }
+    const std::string owner = StringField(document.owner, "owner", "the table description");
+    const std::string prefix = owner + ".";
+    if (procedure.compare(0, prefix.size(), prefix) != 0)
+        throw BadTable{"procedure: does not begin with its owner and a \".\""};
+    table.SetProcedure(ListedProcedure(owner, procedure.substr(prefix.size()), true));
+}
+
 void Fill(const TableDocument& document, ProcedureColumnTable& table)
 {
     ExpectObject(document.type, "the table description");
@@ -128,7 +144,7 @@ void Fill(const TableDocument& document, ProcedureColumnTable& table)
     if (std::strcmp(document.rowsType, "array") != 0)
         throw BadTable{std::string("rows: expected an array, found ") + document.rowsType};
 
-    table.SetProcedureName(procedure);
+    SetProcedure(document, procedure, table);
     for (size_t i = 0; i < document.rows.size(); ++i)
         AddRow(document.rows[i], "rows[" + std::to_string(i) + "]", table);
 
@@ -189,6 +205,8 @@ std::string WriteTableJson(const ProcedureColumnTable& table)
     }
     Json document = Json::object();
     document["procedure"] = table.ProcedureName();
+    if (table.Procedure().qualified)
+        document["owner"] = table.Procedure().owner;
     document["rows"] = std::move(rows);
     document["counts"] = {
         {"fields", table.FieldCount()},       {"params", table.ParamCount()},

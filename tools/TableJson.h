@@ -2,12 +2,15 @@
 // The procedure column table as a JSON description, read by quorvane-gen to
 // generate from it and written by --describe:
 //
-//   {"procedure": "...",
+//   {"procedure": "...", "owner": "...",
 //    "rows": [{"name": "...", "kind": "...", "sqlType": "...", "cppType": "...",
 //              "length": "...", "nullable": "...", "scale": N}, ...],
 //    "counts": {"fields": N, "params": N, "input": N, "inout": N, "output": N,
 //               "returnValue": N}}
 //
+// "procedure" is the name as the list shows it; "owner" is there only for a
+// procedure shown and called with its owner ("sales.sp_report" with
+// "sales"), so the call writes owner and name as parts of their own.
 // Row fields are the cell texts. "counts" may be left out; the counters are
 // then counted from the rows' kinds as a catalog fill counts them.
 

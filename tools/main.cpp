@@ -70,8 +70,8 @@ int Run(int argc, char** argv)
     std::string error;
     if (!ReadTableJson(options.tableFile, table, error))
         return UsageError(error);
-    const std::string listedName =
-        options.hasProcedure ? options.procedureName : table.ProcedureName();
+    const ListedProcedure listedName =
+        options.hasProcedure ? ListedProcedure(options.procedureName) : table.Procedure();
     const std::unique_ptr<UserSettingsStore> store = OpenSettings(options);
     return GenerateFromTable(options, table, listedName, user, *store);
 }

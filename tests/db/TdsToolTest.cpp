@@ -382,6 +382,15 @@ TEST_F(TdsTool, OddOwnerAndOddNameAreQuotedPartByPartAndRun)
     ASSERT_EQ(gen.status, 0) << gen.err;
     EXPECT_NE(ReadFile(dir + "/Odd.cpp").find("{? = CALL [my schema].[odd]]name] (?)}"),
               std::string::npos);
+    // The described table carries the owner, so generating from it calls
+    // the same procedure.
+    EXPECT_EQ(table["owner"], "my schema");
+    std::ofstream(dir + "/odd.json") << table.dump();
+    ToolRun fromTable =
+        Tool({"--table", dir + "/odd.json", "--class", "COddTable", "--dir", dir, "--yes"});
+    ASSERT_EQ(fromTable.status, 0) << fromTable.err;
+    EXPECT_NE(ReadFile(dir + "/OddTable.cpp").find("{? = CALL [my schema].[odd]]name] (?)}"),
+              std::string::npos);
 }
 
 TEST_F(TdsTool, ANameSeveralOwnersHaveIsRefusedNamingThem)

@@ -2,6 +2,7 @@
 // list, describe, a trial execution rolled back on the server, Esc during a
 // slow call, and names that arrive in another character set than UTF-8.
 
+#include "CGenerateClassDlg.h"
 #include "CMainFrame.h"
 #include "CVexoListView.h"
 #include "CVexoResultSetView.h"
@@ -10,6 +11,7 @@
 #include "TdsBed.h"
 #include "WindowTestSupport.h"
 
+#include <QLineEdit>
 #include <QTest>
 #include <QTimer>
 
@@ -124,6 +126,42 @@ TEST_F(TdsWindow, Utf8NamesNeedNoWord)
     EXPECT_EQ(List().model()->data(List().model()->index(row, 0)).toString(),
               QString::fromUtf8("sp_\xc3\xbc"
                                 "ber"));
+}
+
+// A procedure of another schema is shown, described, run and proposed by its
+// shown text, owner and all; sorting goes by that text and keeps it selected.
+TEST_F(TdsWindow, AnotherSchemasProcedureByItsShownText)
+{
+    Connect("QuorvaneTdsOwners");
+    ASSERT_TRUE(w.document.IsConnected());
+    List().SetItemSelectedFocused(RowOf("sales.sp_report"));
+    EXPECT_EQ(Table().StatusText(),
+              "Procedure Name: sales.sp_report; m_nFields = 0; m_nParams = 2");
+    w.frame->OnExecuteProcedure();
+    EXPECT_TRUE(w.user.messages.empty()) << w.user.messages.front().text;
+    EXPECT_EQ(Table().StatusText(),
+              "Procedure Name: sales.sp_report; m_nFields = 2; m_nParams = 2");
+
+    List().OnColumnClick(0);
+    List().OnColumnClick(0); // ascending
+    std::vector<std::string> shown;
+    for (int i = 0; i < List().GetItemCount(); ++i)
+        shown.push_back(List().GetItemText(i));
+    EXPECT_EQ(shown, (std::vector<std::string>{"fin.sp_twice", "hr.sp_twice", "my schema.odd]name",
+                                               "sales.sp_dup", "sales.sp_report", "sp_dup"}));
+    EXPECT_EQ(List().ListedProcedureName(), "sales.sp_report");
+
+    std::string proposedClass, proposedFile;
+    w.dialogs.answer = [&](QDialog& dialog) {
+        if (auto* generate = qobject_cast<CGenerateClassDlg*>(&dialog)) {
+            proposedClass = generate->ClassNameBox()->text().toStdString();
+            proposedFile = generate->FileNameBox()->text().toStdString();
+        }
+        return int(QDialog::Rejected);
+    };
+    w.frame->OnGenerateClass();
+    EXPECT_EQ(proposedClass, "sp_report");
+    EXPECT_EQ(proposedFile, "sp_report.cpp");
 }
 
 } // namespace
