@@ -7,9 +7,10 @@
 #   tds-bed.sh stop DIR        stop the server of DIR by its pid
 #
 # DIR gets the pid, port and request log (requests.jsonl), odbcinst.ini with
-# the FreeTDS driver, odbc.ini with a DSN per catalog, and env.sh. With
-# --with-bed, the MariaDB bed's drivers and DSNs are copied in as well, so one
-# ODBCSYSINI/ODBCINI reaches both servers. Nothing under /etc is read or
+# the FreeTDS driver, odbc.ini with a DSN per catalog (system sources),
+# user-odbc.ini and env.sh. With --with-bed, the MariaDB bed's drivers and
+# sources (system and user) are copied in as well, so one ODBCSYSINI/ODBCINI
+# reaches both servers. Nothing under /etc is read or
 # written; the server listens on a free port of 127.0.0.1 only.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -86,10 +87,13 @@ start() {
         [ -n "$bed" ] && [ -f "$bed/odbc.ini" ] && cat "$bed/odbc.ini"
         cat "$dir/tds-dsns.ini"
     } > "$dir/odbc.ini"
+    # The MariaDB bed's user sources stay the user's.
+    : > "$dir/user-odbc.ini"
+    [ -n "$bed" ] && [ -f "$bed/user-odbc.ini" ] && cp "$bed/user-odbc.ini" "$dir/user-odbc.ini"
     cat > "$dir/env.sh" <<ENV
 # Source this to use the TDS test server of $dir.
 export ODBCSYSINI='$dir'
-export ODBCINI='$dir/odbc.ini'
+export ODBCINI='$dir/user-odbc.ini'
 export QUORVANE_TDS_BED='$dir'
 export QUORVANE_TDS_PORT=$(cat "$dir/tds.port")
 ENV

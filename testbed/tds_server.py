@@ -17,6 +17,7 @@ import datetime
 import decimal
 import json
 import os
+import re
 import select
 import socket
 import struct
@@ -256,6 +257,7 @@ class Catalog:
         self.server_name = d.get("server_name", "Microsoft SQL Server")
         self.server_version = d.get("server_version", [16, 0, 1000])
         self.default_schema = d.get("default_schema", "dbo")
+        self.user_schemas = d.get("user_schemas", {})
         self.procedures = [Procedure(p) for p in d.get("procedures", [])]
         for g in d.get("generated", []):
             for i in range(int(g.get("first", 1)), int(g.get("first", 1)) + int(g["count"])):
@@ -263,10 +265,14 @@ class Catalog:
                 p["name"] = g["name_format"] % i
                 self.procedures.append(Procedure(p))
 
-    def find(self, owner, name, group=None):
+    def schema_of(self, user):
+        """The default schema of a login user."""
+        return self.user_schemas.get(user, self.default_schema)
+
+    def find(self, owner, name, group=None, user=""):
         """The procedure a call by (possibly qualified) name reaches: an owner
-        given, else the default schema's, else dbo's."""
-        for schema in ([owner] if owner else [self.default_schema, "dbo"]):
+        given, else the caller's default schema's, else dbo's."""
+        for schema in ([owner] if owner else [self.schema_of(user), "dbo"]):
             for p in self.procedures:
                 if (p.owner.lower() == schema.lower() and p.name.lower() == name.lower()
                         and (group is None or p.group == group)):
@@ -874,6 +880,9 @@ class Connection:
             return self.exec_text(stripped.split(" ", 1)[1] if len(words) > 1 else "")
         if lower in ("select db_name()", "select @@spid", "select @@version"):
             return self.select_scalar(lower)
+        m = SYSOBJECTS_QUERY.match(lower)
+        if m:
+            return self.sysobjects_procedures(int(m.group(1)) if m.group(1) else None)
         raise TdsError(102, "Incorrect syntax near '%s'." % stripped[:40], 15)
 
     def select_scalar(self, lower):
@@ -885,6 +894,19 @@ class Connection:
             cols, v = [("", SqlType("nvarchar(300)"), False)], self.catalog.server_name
         return (colmetadata(cols) + rows_bytes(cols, [[v]])
                 + done(TOK_DONE, DONE_COUNT, 1))
+
+    def sysobjects_procedures(self, uid):
+        """SELECT name FROM sysobjects WHERE type = 'p' [AND uid = n]: the
+        compatibility view's procedure rows; dbo's procedures have uid 1,
+        other owners 5 onwards in order of first appearance."""
+        owners = {"dbo": 1}
+        rows = []
+        for p in self.catalog.procedures:
+            owner_uid = owners.setdefault(p.owner.lower(), 4 + len(owners))
+            if uid is None or uid == owner_uid:
+                rows.append([p.name])
+        cols = [("name", sysname(128), False)]
+        return colmetadata(cols) + rows_bytes(cols, rows) + done(TOK_DONE, DONE_COUNT, len(rows))
 
     def exec_text(self, rest):
         """EXEC name [arg, ...] with literal arguments: 12, 'text', N'text', NULL,
@@ -917,7 +939,7 @@ class Connection:
             self.log(how, name=name, params=logged_params(params))
             sets, status = catalog_proc(self, params)
             return sets, status, []
-        proc = self.catalog.find(owner, base, group)
+        proc = self.catalog.find(owner, base, group, self.user)
         self.log(how, name=name, params=logged_params(params),
                  found=proc is not None, in_transaction=self.transaction is not None)
         if proc is None:
@@ -990,7 +1012,7 @@ class Connection:
         options = values[3] if len(values) > 3 else 0
         name, _ = self.statement_procedure(stmt)
         owner, base, group = split_name(name)
-        proc = self.catalog.find(owner, base, group)
+        proc = self.catalog.find(owner, base, group, self.user)
         if proc is None:
             raise TdsError(2812, "Could not find stored procedure '%s'." % name, 16, 62)
         if proc.temp_table:
@@ -1060,6 +1082,10 @@ def logged_params(params):
 def return_value(ordinal, name, sqltype, value):
     return (bytes([TOK_RETURNVALUE]) + struct.pack("<H", ordinal) + b_varchar(name) + b"\x01"
             + struct.pack("<IH", 0, 0x01) + sqltype.type_info() + sqltype.value(value))
+
+
+SYSOBJECTS_QUERY = re.compile(r"select name from sysobjects where type\s*=\s*'p'"
+                              r"(?: and uid\s*=\s*(\d+))?$")
 
 
 def parse_exec(rest):
@@ -1222,7 +1248,7 @@ def sp_sproc_columns(conn, params):
         found = [p for p in found if matches(owner, p.owner)]
     else:
         chosen = {}
-        for schema in ("dbo", catalog.default_schema):  # the default schema wins
+        for schema in ("dbo", catalog.schema_of(conn.user)):  # the default schema wins
             for p in found:
                 if p.owner.lower() == schema.lower():
                     chosen[(p.name.lower(), p.group)] = p

@@ -169,6 +169,38 @@ TEST(TdsServer, CancelDuringASlowCallSendsAnAttention)
     EXPECT_TRUE(after.messages.empty());
 }
 
+// The server's owner rule, as SQL Server documents it for sp_sproc_columns:
+// with no owner, only the caller's default schema and dbo are searched.
+TEST(TdsServer, ProcedureColumnsWithoutAnOwnerFindOnlyTheDefaultSchemaAndDbo)
+{
+    struct Case {
+        const char* user;
+        const char* owner; // null: none given
+        SQLLEN rows;       // @RETURN_VALUE and @region, or nothing
+    };
+    const Case cases[] = {{"quorvane", nullptr, 0},
+                          {"quorvane", "sales", 2},
+                          {"quorvane", "dbo", 0},
+                          {"sales_clerk", nullptr, 2}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.user) + " " + (c.owner ? c.owner : "(no owner)"));
+        CDatabase db;
+        Connect(db, std::string("QuorvaneTdsSqlServer;UID=") + c.user + ";APP=" + App());
+        SQLHSTMT stmt = SQL_NULL_HSTMT;
+        ASSERT_TRUE(SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_STMT, db.m_hdbc, &stmt)));
+        std::string owner = c.owner ? c.owner : "";
+        std::string name = "sp_region_totals";
+        ASSERT_TRUE(SQL_SUCCEEDED(SQLProcedureColumns(
+            stmt, nullptr, 0, c.owner ? reinterpret_cast<SQLCHAR*>(owner.data()) : nullptr,
+            c.owner ? SQL_NTS : 0, reinterpret_cast<SQLCHAR*>(name.data()), SQL_NTS, nullptr, 0)));
+        SQLLEN rows = 0;
+        while (SQL_SUCCEEDED(SQLFetch(stmt)))
+            ++rows;
+        EXPECT_EQ(rows, c.rows);
+        SQLFreeHandle(SQL_HANDLE_STMT, stmt);
+    }
+}
+
 // What describing without running rests on: FreeTDS turns a prepared plain
 // EXEC text into sp_prepare with the metadata option at SQLNumResultCols, and
 // the server answers with the result set's columns without running anything;

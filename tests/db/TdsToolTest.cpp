@@ -128,8 +128,12 @@ TEST_F(TdsTool, ServerKindDecidesBetweenListingAndRefusal)
         bool accepted;
         const char* dbms;
     };
+    // The Anywhere kind lists from the sysobjects view, the SQL Server kind
+    // through SQLProcedures.
     for (const Case& c : {Case{"QuorvaneTdsSqlServer", true, "MICROSOFT SQL SERVER"},
                           Case{"QuorvaneTdsSybase", true, "SQL SERVER"},
+                          Case{"QuorvaneTdsSqlAnywhere", true, "SYBASE SQL ANYWHERE"},
+                          Case{"QuorvaneTdsAnywhere", true, "ADAPTIVE SERVER ANYWHERE"},
                           Case{"QuorvaneTdsUnsupported", false, "ADAPTIVE SERVER ENTERPRISE"}}) {
         SCOPED_TRACE(c.dsn);
         ToolRun run = Tool({"--connect", Connect(c.dsn), "--list"});
