@@ -2,6 +2,7 @@
 // with SQL Server or Sybase takes, with the server's request log as witness.
 
 #include "TdsBed.h"
+#include "ToolProcess.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -16,38 +17,6 @@
 #include <vector>
 
 namespace {
-
-struct ToolRun {
-    int status;
-    std::string out;
-    std::string err;
-};
-
-std::string Quote(const std::string& s)
-{
-    std::string q = "'";
-    for (char c : s)
-        q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return q + "'";
-}
-
-std::string ReadFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-std::vector<std::string> Lines(const std::string& text)
-{
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    std::string line;
-    while (std::getline(in, line))
-        lines.push_back(line);
-    return lines;
-}
 
 class TdsTool : public ::testing::Test {
 protected:
@@ -67,18 +36,10 @@ protected:
     }
 
     // input, when given, is the tool's standard input.
-    ToolRun Tool(const std::vector<std::string>& args, const std::string& input = "")
+    ToolRun Tool(std::vector<std::string> args, const std::string& input = "")
     {
-        std::string command = Quote(QUORVANE_GEN);
-        for (const std::string& a : args)
-            command += " " + Quote(a);
-        command += " --settings " + Quote(dir + "/settings.ini");
-        std::ofstream(dir + "/in") << input;
-        command +=
-            " >" + Quote(dir + "/out") + " 2>" + Quote(dir + "/err") + " <" + Quote(dir + "/in");
-        int raw = std::system(command.c_str());
-        return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, ReadFile(dir + "/out"),
-                ReadFile(dir + "/err")};
+        args.insert(args.end(), {"--settings", dir + "/settings.ini"});
+        return RunTool(QUORVANE_GEN, args, dir, input);
     }
 
     nlohmann::json Describe(const std::string& procedure, std::vector<std::string> more = {},

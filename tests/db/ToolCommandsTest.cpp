@@ -1,6 +1,7 @@
 // quorvane-gen's database commands, run as a process against the test bed.
 
 #include "ServerSessions.h"
+#include "ToolProcess.h"
 #include "WritingProcedure.h"
 
 #include <gtest/gtest.h>
@@ -17,28 +18,6 @@
 #include <vector>
 
 namespace {
-
-struct ToolRun {
-    int status;
-    std::string out;
-    std::string err;
-};
-
-std::string Quote(const std::string& s)
-{
-    std::string q = "'";
-    for (char c : s)
-        q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return q + "'";
-}
-
-std::string ReadFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 class ToolCommands : public ::testing::Test {
 protected:
@@ -59,32 +38,15 @@ protected:
 
     // Runs quorvane-gen with the given arguments and --settings, and the
     // given text as its standard input.
-    ToolRun Tool(const std::vector<std::string>& args, const std::string& input = "")
+    ToolRun Tool(std::vector<std::string> args, const std::string& input = "")
     {
-        std::ofstream(dir + "/in") << input;
-        std::string command = Quote(QUORVANE_GEN);
-        for (const std::string& a : args)
-            command += " " + Quote(a);
-        command += " --settings " + Quote(settingsFile);
-        command +=
-            " >" + Quote(dir + "/out") + " 2>" + Quote(dir + "/err") + " <" + Quote(dir + "/in");
-        int raw = std::system(command.c_str());
-        return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, ReadFile(dir + "/out"),
-                ReadFile(dir + "/err")};
+        args.insert(args.end(), {"--settings", settingsFile});
+        return RunTool(QUORVANE_GEN, args, dir, input);
     }
 
     std::string dir;
     std::string settingsFile;
 };
-
-std::vector<std::string> Lines(const std::string& text)
-{
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);)
-        lines.push_back(line);
-    return lines;
-}
 
 } // namespace
 
