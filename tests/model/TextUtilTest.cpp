@@ -45,8 +45,9 @@ TEST(IsValidUtf8, AcceptsEveryWellFormedSequenceAndNothingElse)
          true}, // sp_über
         {"sp_\xfc"
          "ber",
-         false},         // sp_über in ISO 8859-1
-        {"\x80", false}, // a continuation byte alone
+         false},                     // sp_über in ISO 8859-1
+        {"\x80", false},             // a continuation byte alone
+        {"\x84\x80\x80\x80", false}, // a continuation byte leading three more
         {"a\xbf", false},
         {"\xc0\x80", false},         // overlong U+0000
         {"\xc1\xbf", false},         // overlong U+007F
