@@ -882,7 +882,8 @@ class Connection:
             return self.select_scalar(lower)
         m = SYSOBJECTS_QUERY.match(lower)
         if m:
-            return self.sysobjects_procedures(int(m.group(1)) if m.group(1) else None)
+            return self.sysobjects_procedures(int(m.group(2)) if m.group(2) else None,
+                                              bool(m.group(1)))
         raise TdsError(102, "Incorrect syntax near '%s'." % stripped[:40], 15)
 
     def select_scalar(self, lower):
@@ -895,17 +896,20 @@ class Connection:
         return (colmetadata(cols) + rows_bytes(cols, [[v]])
                 + done(TOK_DONE, DONE_COUNT, 1))
 
-    def sysobjects_procedures(self, uid):
-        """SELECT name FROM sysobjects WHERE type = 'p' [AND uid = n]: the
-        compatibility view's procedure rows; dbo's procedures have uid 1,
-        other owners 5 onwards in order of first appearance."""
+    def sysobjects_procedures(self, uid, with_owner):
+        """SELECT name [, user_name(uid)] FROM sysobjects WHERE type = 'p'
+        [AND uid = n]: the compatibility view's procedure rows, with the
+        owner's user name; dbo's procedures have uid 1, other owners 5 onwards
+        in order of first appearance."""
         owners = {"dbo": 1}
         rows = []
         for p in self.catalog.procedures:
             owner_uid = owners.setdefault(p.owner.lower(), 4 + len(owners))
             if uid is None or uid == owner_uid:
-                rows.append([p.name])
+                rows.append([p.name, p.owner] if with_owner else [p.name])
         cols = [("name", sysname(128), False)]
+        if with_owner:
+            cols.append(("", sysname(128), True))
         return colmetadata(cols) + rows_bytes(cols, rows) + done(TOK_DONE, DONE_COUNT, len(rows))
 
     def exec_text(self, rest):
@@ -1084,8 +1088,8 @@ def return_value(ordinal, name, sqltype, value):
             + struct.pack("<IH", 0, 0x01) + sqltype.type_info() + sqltype.value(value))
 
 
-SYSOBJECTS_QUERY = re.compile(r"select name from sysobjects where type\s*=\s*'p'"
-                              r"(?: and uid\s*=\s*(\d+))?$")
+SYSOBJECTS_QUERY = re.compile(r"select name(\s*,\s*user_name\(uid\))? from sysobjects "
+                              r"where type\s*=\s*'p'(?: and uid\s*=\s*(\d+))?$")
 
 
 def parse_exec(rest):
