@@ -378,6 +378,20 @@ TEST_F(QuorvaneGen, RunningOutOfMemoryReadingATableIsOneLine)
     EXPECT_TRUE(OutNames().empty());
 }
 
+// A file size limit below the implementation file's size: the write fails
+// with a message and leaves nothing, instead of SIGXFSZ ending the tool.
+TEST_F(QuorvaneGen, AFileSizeLimitIsAFailedWriteNotAnEndedProcess)
+{
+    prepareChild = [] {
+        const rlimit limit{1200, 1200};
+        setrlimit(RLIMIT_FSIZE, &limit);
+    };
+    const Outcome run = Run(Args("COrders", out));
+    EXPECT_EQ(run.status, 1) << run.err;
+    EXPECT_EQ(run.err, "File Path Name: <" + out + "/Orders.cpp> An unspecified error occurred.\n");
+    EXPECT_TRUE(OutNames().empty());
+}
+
 // A settings file that cannot be read would lose the folder history
 // silently. Permission bits do not stop root, so as root the tool runs as
 // the unprivileged user "nobody".
