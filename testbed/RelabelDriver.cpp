@@ -19,7 +19,8 @@
 //   - the key "AutocommitOffState" (a SQLSTATE such as HYC00) makes
 //     switching autocommit off fail with that state, and "RollbackState"
 //     likewise a rollback, as a driver without transactions, or a server
-//     that refuses the rollback, answers.
+//     that refuses the rollback, answers; "FailureText" is then the text of
+//     the refusal's record (a long one, say).
 // SQLProcedureColumns is forwarded without its schema (owner) argument:
 // MariaDB has no schemas and refuses one (S1C00), while the Anywhere kinds'
 // stand-in sysobjects table reports owners that a describe passes on.
@@ -67,6 +68,7 @@ struct ConnectionLabel {
     std::string procedureNameSuffix;
     std::string autocommitOffState;
     std::string rollbackState;
+    std::string failureText;
 };
 
 // A character column bound by SQLBindCol.
@@ -167,6 +169,7 @@ void Remember(SQLHDBC hdbc, const std::string& dsn, const std::string& connectSt
     label.cancelLog = Lookup(dsn, connectString, "CancelLog");
     label.autocommitOffState = Lookup(dsn, connectString, "AutocommitOffState");
     label.rollbackState = Lookup(dsn, connectString, "RollbackState");
+    label.failureText = Lookup(dsn, connectString, "FailureText");
     label.procedureNameSuffix = Lookup(dsn, connectString, "ProcedureNameSuffix");
     std::string hidden = Lookup(dsn, connectString, "HideFunctions");
     for (char* p = hidden.data(); *p;) {
@@ -332,10 +335,12 @@ struct MadeUpFailure {
 };
 std::map<SQLHANDLE, MadeUpFailure> g_madeUp;
 
-SQLRETURN FailWith(SQLHANDLE handle, const std::string& state, const char* what)
+SQLRETURN FailWith(SQLHANDLE handle, const std::string& state, const char* what,
+                   const std::string& text)
 {
     std::lock_guard<std::mutex> lock(g_mutex);
-    g_madeUp[handle] = {state, std::string("[Quorvane test driver] ") + what + " refused"};
+    g_madeUp[handle] = {state, "[Quorvane test driver] " +
+                                   (text.empty() ? std::string(what) + " refused" : text)};
     return SQL_ERROR;
 }
 
@@ -735,7 +740,7 @@ DRIVER_EXPORT SQLRETURN SQLSetConnectAttr(SQLHDBC hdbc, SQLINTEGER attr, SQLPOIN
     ConnectionLabel label;
     if (attr == SQL_ATTR_AUTOCOMMIT && reinterpret_cast<SQLULEN>(value) == SQL_AUTOCOMMIT_OFF &&
         FindLabel(hdbc, label) && !label.autocommitOffState.empty())
-        return FailWith(hdbc, label.autocommitOffState, "manual commit mode");
+        return FailWith(hdbc, label.autocommitOffState, "manual commit mode", label.failureText);
     FORWARD(SQLSetConnectAttr, hdbc, attr, value, length);
 }
 
@@ -773,7 +778,7 @@ DRIVER_EXPORT SQLRETURN SQLEndTran(SQLSMALLINT type, SQLHANDLE handle, SQLSMALLI
     ConnectionLabel label;
     if (type == SQL_HANDLE_DBC && completion == SQL_ROLLBACK && FindLabel(handle, label) &&
         !label.rollbackState.empty())
-        return FailWith(handle, label.rollbackState, "rollback");
+        return FailWith(handle, label.rollbackState, "rollback", label.failureText);
     FORWARD(SQLEndTran, type, handle, completion);
 }
 
