@@ -3,6 +3,7 @@
 #include "DataSources.h"
 #include "DbTestSupport.h"
 #include "ServerIdentity.h"
+#include "TrialTransaction.h"
 
 #include <gtest/gtest.h>
 
@@ -112,6 +113,24 @@ TEST(Connection, FailureThrowsEveryRecordButNeverTheConnectString)
                 EXPECT_NE(e.m_strError.find(r.message), std::string::npos);
         }
         EXPECT_FALSE(db.IsOpen());
+    }
+}
+
+// A message longer than the first read's buffer of 512 bytes is read
+// again, whole (SQL Server's run to 2,047 characters; MariaDB's driver
+// drops such a message, so the test driver makes one up).
+TEST(DiagnosticText, AMessageLongerThanTheFirstReadIsKeptWhole)
+{
+    const std::string text = std::string(600, 'x') + " the end";
+    CDatabase db;
+    Connect(db, "QuorvaneTrial;AutocommitOffState=25000;FailureText=" + text);
+    try {
+        TrialTransaction transaction(db);
+        transaction.Begin();
+        ADD_FAILURE() << "autocommit went off";
+    } catch (const CDBException& e) {
+        ASSERT_EQ(e.m_records.size(), 1u);
+        EXPECT_EQ(e.m_records[0].message, "[Quorvane test driver] " + text);
     }
 }
 

@@ -59,9 +59,24 @@ TEST(ProcedureCatalog, OnlyAFinalGroupNumberIsCutFromACatalogName)
         {"odd;;2", "odd;"},
         {"", ""},
         {"sp x;-1", "sp x;-1"},
+        {"sp_x;10", "sp_x"}, // every digit, the smallest and the largest too
+        {"sp_x;9", "sp_x"},
     };
     for (const auto& [reported, listed] : cases)
         EXPECT_EQ(WithoutGroupNumber(reported), listed) << reported;
+}
+
+// A connection that is not open lists nothing and says so (ok false), by
+// the catalog and by the Anywhere query alike.
+TEST(ProcedureCatalog, AClosedConnectionListsNothingAndIsNotOk)
+{
+    CDatabase db;
+    InMemorySettingsStore settings;
+    for (const char* kind : {kMsSqlServer, kAdaptiveServerAnywhere}) {
+        const ProcedureListing listing = FillProcedureList(db, kind, settings);
+        EXPECT_FALSE(listing.ok) << kind;
+        EXPECT_TRUE(listing.names.empty()) << kind;
+    }
 }
 
 TEST(ProcedureCatalog, AnywhereKindQueriesSysobjectsByShowSP)

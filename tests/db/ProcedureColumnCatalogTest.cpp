@@ -233,4 +233,10 @@ TEST(Recordset, MoveFirstAfterReadingReturnsToRowOne)
     EXPECT_EQ(rs.m_strProcedureName, "sp_orders");
     EXPECT_EQ(rs.m_nColumnType, 1);
     EXPECT_EQ(rs.m_nNullable, 2);
+    // Closed, it is at both ends, so a reading loop over it ends at once.
+    rs.Close();
+    EXPECT_TRUE(rs.IsBOF());
+    EXPECT_TRUE(rs.IsEOF());
+    rs.MoveNext();
+    EXPECT_TRUE(rs.IsEOF());
 }
