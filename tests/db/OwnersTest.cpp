@@ -31,6 +31,7 @@ TEST(Owners, WhichOwnersABareNameFinds)
         {"DBA", true, "dba", true},
         {"sales", true, "DBA", false},
         {"", true, "DBA", true},
+        {"sales", true, "sally", false}, // same length
     };
     for (const Case& c : cases)
         EXPECT_EQ(IsDefaultOwner(c.owner, c.anywhere, c.user), c.isDefault)

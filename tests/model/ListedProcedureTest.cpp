@@ -36,6 +36,16 @@ TEST(ListedProcedure, ShownTextAndCallNameQuoteEachPartOnItsOwn)
               "{CALL sales.sp_report}");
 }
 
+TEST(ListedProcedure, EqualOnlyWithOwnerNameAndQualificationEqual)
+{
+    const ListedProcedure sales("sales", "x", true);
+    EXPECT_EQ(sales, ListedProcedure("sales", "x", true));
+    for (const ListedProcedure& other :
+         {ListedProcedure("hr", "x", true), ListedProcedure("sales", "y", true),
+          ListedProcedure("sales", "x", false), ListedProcedure("hr", "y", false)})
+        EXPECT_FALSE(sales == other) << ShownProcedureName(other);
+}
+
 TEST(ListedProcedure, LookUpTakesTheShownTextThenTheNameThenOwnerDotName)
 {
     using Outcome = ProcedureLookup::Outcome;
