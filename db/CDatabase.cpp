@@ -76,6 +76,15 @@ bool CDatabase::OpenEx(const std::string& connectString)
     return true;
 }
 
+void CDatabase::TakeConnection(CDatabase& other)
+{
+    Close();
+    m_env.Swap(other.m_env);
+    m_dbc.Swap(other.m_dbc);
+    m_hdbc = other.m_hdbc;
+    other.m_hdbc = nullptr;
+}
+
 void CDatabase::Close()
 {
     if (m_dbc) {

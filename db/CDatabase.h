@@ -32,6 +32,10 @@ public:
     bool OpenEx(const std::string& connectString);
     void Close();
     bool IsOpen() const { return m_hdbc != nullptr; }
+    // Closes this connection and takes over the one of other, which is
+    // left closed: a login made on a thread of its own hands its
+    // connection to the thread that uses it.
+    void TakeConnection(CDatabase& other);
 
     // SQL_DATABASE_NAME; empty when the driver cannot tell.
     std::string GetDatabaseName() const;

@@ -5,6 +5,8 @@
 #include <sqlext.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 
 namespace {
 
@@ -41,4 +43,68 @@ std::vector<DataSourceInfo> ListDataSources()
     AppendDataSources(env.get(), SQL_FETCH_FIRST_USER, false, sources);
     AppendDataSources(env.get(), SQL_FETCH_FIRST_SYSTEM, true, sources);
     return sources;
+}
+
+namespace {
+// The value of a report line "LABEL......: value", or empty.
+std::string ReportValue(const std::string& line, const std::string& label)
+{
+    if (line.compare(0, label.size(), label) != 0)
+        return {};
+    const size_t colon = line.find(": ", label.size());
+    if (colon == std::string::npos || line.find_first_not_of('.', label.size()) != colon)
+        return {};
+    std::string value = line.substr(colon + 2);
+    while (!value.empty() && (value.back() == '\n' || value.back() == '\r' || value.back() == ' '))
+        value.pop_back();
+    return value;
+}
+
+DataSourceFiles DefaultDataSourceFiles()
+{
+    DataSourceFiles files;
+    const char* user = std::getenv("ODBCINI");
+    const char* home = std::getenv("HOME");
+    const char* system = std::getenv("ODBCSYSINI");
+    files.user = user && *user ? user : std::string(home ? home : "") + "/.odbc.ini";
+    files.system = std::string(system && *system ? system : "/etc") + "/odbc.ini";
+    return files;
+}
+} // namespace
+
+DataSourceFiles ParseOdbcinstReport(const std::string& report)
+{
+    DataSourceFiles files;
+    size_t start = 0;
+    while (start < report.size()) {
+        size_t end = report.find('\n', start);
+        if (end == std::string::npos)
+            end = report.size();
+        const std::string line = report.substr(start, end - start);
+        if (std::string user = ReportValue(line, "USER DATA SOURCES"); !user.empty())
+            files.user = user;
+        if (std::string system = ReportValue(line, "SYSTEM DATA SOURCES"); !system.empty())
+            files.system = system;
+        start = end + 1;
+    }
+    return files;
+}
+
+DataSourceFiles DataSourceFilesInUse()
+{
+    std::string report;
+    if (FILE* pipe = ::popen("odbcinst -j 2>/dev/null", "r")) {
+        char buffer[512];
+        size_t read;
+        while ((read = std::fread(buffer, 1, sizeof buffer, pipe)) > 0)
+            report.append(buffer, read);
+        ::pclose(pipe);
+    }
+    DataSourceFiles files = ParseOdbcinstReport(report);
+    const DataSourceFiles defaults = DefaultDataSourceFiles();
+    if (files.user.empty())
+        files.user = defaults.user;
+    if (files.system.empty())
+        files.system = defaults.system;
+    return files;
 }

@@ -23,6 +23,14 @@ public:
         return SQLAllocHandle(HandleType, parent, &m_handle);
     }
 
+    // Exchanges the handles of the two owners.
+    void Swap(OdbcHandle& other) noexcept
+    {
+        const SQLHANDLE handle = m_handle;
+        m_handle = other.m_handle;
+        other.m_handle = handle;
+    }
+
     void Free()
     {
         if (m_handle != SQL_NULL_HANDLE)

@@ -32,6 +32,8 @@ inline const TextSetting RfxTimeStamp{kSection, "RfxTimeStamp", ""};
 inline const TextSetting InitialDir{kSection, "Initial_Dir", ""};
 // The home page opened from the About box.
 inline const TextSetting HomePage{kSection, "HomePage", kQuorvaneHomePage};
+// Seconds the window's login waits for the server (0: no limit).
+inline constexpr IntSetting LoginTimeout{kSection, "LoginTimeout", 30};
 // The data source last chosen in the connection dialog (never its password).
 inline const TextSetting LastDataSource{kSection, "LastDataSource", ""};
 

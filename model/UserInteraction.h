@@ -17,6 +17,10 @@ public:
     virtual ~IUserInteraction() = default;
     // True for Yes.
     virtual bool AskYesNo(const std::string& text) = 0;
+    // A question whose Yes starts what cannot be undone: the window makes
+    // No its default answer, so Enter does not start it. Elsewhere it is
+    // asked as any question.
+    virtual bool AskYesNoDefaultNo(const std::string& text) { return AskYesNo(text); }
     // An OK message box.
     virtual void ShowMessage(const std::string& text, MessageIcon icon) = 0;
 };

@@ -9,8 +9,11 @@ top=$(cd "$(dirname "$0")/.." && pwd)
 "$top/scripts/bootstrap.sh" plain
 build="$top/build"
 
-if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
-    echo "run-sample: no display; run it in a desktop session (or under xvfb-run)" >&2
+# QT_QPA_PLATFORM=offscreen starts the window without a display, for
+# scripted checks.
+if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ -z "${QT_QPA_PLATFORM:-}" ]; then
+    echo "run-sample: no display; run it in a desktop session, under xvfb-run," \
+         "or with QT_QPA_PLATFORM=offscreen" >&2
     exit 1
 fi
 

@@ -16,6 +16,8 @@
 //     SQLProcedureColumns, so a catalog query is slow; SQLCancel on the
 //     statement cuts either wait short (and is forwarded), and ends the
 //     catalog delay of the connection's later statements;
+//   - the key "LoginDelayMs" of the connection string makes SQLDriverConnect
+//     wait that many milliseconds before it logs in, as a far server does;
 //   - the key "AutocommitOffState" (a SQLSTATE such as HYC00) makes
 //     switching autocommit off fail with that state, and "RollbackState"
 //     likewise a rollback, as a driver without transactions, or a server
@@ -50,6 +52,7 @@
 #include <mutex>
 #include <set>
 #include <string>
+#include <thread>
 
 #define DRIVER_EXPORT extern "C" __attribute__((visibility("default")))
 
@@ -529,6 +532,9 @@ DRIVER_EXPORT SQLRETURN SQLDriverConnect(SQLHDBC hdbc, SQLHWND hwnd, SQLCHAR* in
                                          SQLSMALLINT* outLength, SQLUSMALLINT completion)
 {
     std::string connectString = Text(in, inLength);
+    const int loginDelay = std::atoi(ConnectionStringValue(connectString, "LoginDelayMs").c_str());
+    if (loginDelay > 0)
+        std::this_thread::sleep_for(std::chrono::milliseconds(loginDelay));
     Remember(hdbc, ConnectionStringValue(connectString, "DSN"), connectString);
     RememberFetchDelay(hdbc, ConnectionStringValue(connectString, "DSN"), connectString);
     static auto fn = Real<decltype(&SQLDriverConnect)>("SQLDriverConnect");

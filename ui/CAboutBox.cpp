@@ -32,6 +32,12 @@ QLabel* PlainLabel(const char* text, QWidget* parent)
 } // namespace
 
 CAboutBox::CAboutBox(const CDatabase* database, const ISettingsStore& settings, QWidget* parent)
+    : CAboutBox(DriverInfoRowText(database), settings, parent)
+{
+}
+
+CAboutBox::CAboutBox(const std::string& driverInfoRow, const ISettingsStore& settings,
+                     QWidget* parent)
     : QDialog(parent), m_infoModel(0, 3)
 {
     WaitCursor wait;
@@ -48,7 +54,7 @@ CAboutBox::CAboutBox(const CDatabase* database, const ISettingsStore& settings, 
     connect(&m_frameTimer, &QTimer::timeout, this, &CAboutBox::OnFrameTimer);
     m_frameTimer.start(kFirstFrameDelay);
 
-    FillDriverInfo(database);
+    FillDriverInfo(driverInfoRow);
     m_buttonOk->setFocus();
 }
 
@@ -119,9 +125,8 @@ std::vector<std::string> CAboutBox::SplitRowText(const std::string& rowText, siz
     return cells;
 }
 
-void CAboutBox::FillDriverInfo(const CDatabase* database)
+void CAboutBox::FillDriverInfo(const std::string& row)
 {
-    const std::string row = DriverInfoRowText(database);
     QList<QStandardItem*> items;
     if (row.empty()) {
         items.append(new QStandardItem(QString::fromLatin1(kNoConnectionText)));

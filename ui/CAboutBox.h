@@ -24,6 +24,10 @@ class CAboutBox : public QDialog {
 public:
     // database: nullptr or a closed connection when disconnected.
     CAboutBox(const CDatabase* database, const ISettingsStore& settings, QWidget* parent = nullptr);
+    // driverInfoRow: DriverInfoRowText of the connection, read when it was
+    // made; empty when disconnected.
+    CAboutBox(const std::string& driverInfoRow, const ISettingsStore& settings,
+              QWidget* parent = nullptr);
 
     static constexpr unsigned kFirstFrameId = 129;
     static constexpr unsigned kLastFrameId = 146;
@@ -51,7 +55,7 @@ public:
 
 private:
     void BuildLayout(const QString& homePage);
-    void FillDriverInfo(const CDatabase* database);
+    void FillDriverInfo(const std::string& row);
 
     QStandardItemModel m_infoModel;
     CListCtrlEx* m_listInfo = nullptr;

@@ -5,6 +5,7 @@
 #include "Version.h"
 
 #include <QDialogButtonBox>
+#include <QFileInfo>
 #include <QFormLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -86,7 +87,8 @@ CConnectionDlg::CConnectionDlg(const std::vector<DataSourceInfo>& sources,
     m_pSources->header()->setStretchLastSection(false);
     m_pSources->header()->setSectionResizeMode(kSourceKind, QHeaderView::ResizeToContents);
     layout->addWidget(m_pSources, 1);
-    m_pNoSourceHint = new QLabel(KeepPathsWhole(NoDataSourceText()), this);
+    m_pNoSourceHint =
+        new QLabel(sources.empty() ? KeepPathsWhole(NoDataSourceText()) : QString(), this);
     m_pNoSourceHint->setObjectName(QStringLiteral("noDataSourceHint"));
     m_pNoSourceHint->setTextFormat(Qt::PlainText);
     m_pNoSourceHint->setWordWrap(true);
@@ -131,11 +133,28 @@ CConnectionDlg::~CConnectionDlg()
 
 QString CConnectionDlg::NoDataSourceText()
 {
-    return tr("No data source is configured yet. Add one to odbc.ini (your own ~/.odbc.ini, or "
-              "/etc/odbc.ini for all users) as the README's section \"Real SQL Server or Sybase "
-              "servers\" describes; the README is in %1. Or type a whole connection string "
-              "below.")
-        .arg(QString::fromUtf8(kQuorvaneDocDir));
+    return NoDataSourceText(DataSourceFilesInUse(), InstalledDocDir());
+}
+
+QString CConnectionDlg::NoDataSourceText(const DataSourceFiles& files, const QString& docDir)
+{
+    QString text =
+        tr("No data source is configured yet. Add one to your own %1, or to %2 for all "
+           "users, as the README's section \"Real SQL Server or Sybase servers\" "
+           "describes")
+            .arg(QString::fromStdString(files.user), QString::fromStdString(files.system));
+    if (!docDir.isEmpty())
+        text += tr("; the README is in %1").arg(docDir);
+    return text + tr(". Or type a whole connection string below.");
+}
+
+QString CConnectionDlg::InstalledDocDir()
+{
+    const QString dir = QString::fromUtf8(kQuorvaneDocDir);
+    for (const char* name : {"README.md", "README.md.gz"})
+        if (QFileInfo::exists(dir + QLatin1Char('/') + QLatin1String(name)))
+            return dir;
+    return {};
 }
 
 QPushButton* CConnectionDlg::OkButton() const

@@ -46,8 +46,15 @@ public:
     ConnectionChoice Choice() const;
 
     // Shown instead of an empty list when the driver manager knows no data
-    // source, as on the first start after installing: where to add one.
+    // source, as on the first start after installing: where to add one,
+    // in the files the driver manager reads, and where the README is when
+    // it is installed.
     static QString NoDataSourceText();
+    // The same text for the given files and documentation folder (empty:
+    // the documentation is not installed).
+    static QString NoDataSourceText(const DataSourceFiles& files, const QString& docDir);
+    // kQuorvaneDocDir when the README is installed there, else empty.
+    static QString InstalledDocDir();
 
     // For tests and for the preselection.
     bool SelectDataSource(const std::string& name);

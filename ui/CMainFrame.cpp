@@ -192,10 +192,14 @@ void CMainFrame::CreateMenus()
     tools->addAction(Action(ID_OPTIONS));
     QMenu* help = menuBar()->addMenu(QStringLiteral("&Help"));
     help->addAction(Action(ID_APP_ABOUT));
-    // Icons belong to the toolbar; the menus show texts only.
-    for (QMenu* menu : {file, view, tools, help})
+    // Icons belong to the toolbar; the menus show texts only. While a menu
+    // is open its prompts take the whole status bar.
+    for (QMenu* menu : {file, view, tools, help}) {
         for (QAction* action : menu->actions())
             action->setIconVisibleInMenu(false);
+        connect(menu, &QMenu::aboutToShow, this, [this] { OnMenuOpened(true); });
+        connect(menu, &QMenu::aboutToHide, this, [this] { OnMenuOpened(false); });
+    }
 }
 
 void CMainFrame::CreateToolBar()
@@ -242,6 +246,7 @@ void CMainFrame::CreateStatusBar()
     QLabel* scroll = MakeIndicator(m_wndStatusBar, "SCRL");
     for (QLabel* indicator : {caps, num, scroll})
         m_wndStatusBar->addPermanentWidget(indicator);
+    m_statusPanes = {m_pProcedurePane, caps, num, scroll};
     new LockIndicators(caps, num, scroll, this);
 
     QAction* toggle = Action(ID_VIEW_STATUS_BAR);
@@ -350,6 +355,9 @@ bool CMainFrame::eventFilter(QObject* watched, QEvent* event)
         m_bExposed = true;
         ApplyOuterProportions();
         CompleteInitialUpdate(false);
+        // The expose paints the window; what waits for that runs after it.
+        if (m_afterFirstPaint)
+            QTimer::singleShot(0, this, [this] { RunAfterFirstPaint(); });
     }
     return QMainWindow::eventFilter(watched, event);
 }
@@ -369,6 +377,21 @@ void CMainFrame::RestoreWindowPlacement(unsigned nCmdShow)
     if (QWindow* window = windowHandle())
         window->installEventFilter(this); // once: a filter is installed only once
     repaint();
+}
+
+void CMainFrame::AfterFirstPaint(std::function<void()> job)
+{
+    m_afterFirstPaint = std::move(job);
+    // A platform that never exposes the window does not hold the job back.
+    QTimer::singleShot(m_bExposed ? 0 : kRestoredSizeWait, this, [this] { RunAfterFirstPaint(); });
+}
+
+void CMainFrame::RunAfterFirstPaint()
+{
+    std::function<void()> job = std::move(m_afterFirstPaint);
+    m_afterFirstPaint = nullptr;
+    if (job)
+        job();
 }
 
 bool CMainFrame::RestoredSizeInEffect() const
@@ -415,9 +438,18 @@ bool CMainFrame::OnClose()
 void CMainFrame::closeEvent(QCloseEvent* event)
 {
     // The placement goes to the settings, which the work may be reading.
+    OnCancelWork();
     m_pWorker->CancelAndWait();
     OnClose();
     event->accept();
+}
+
+void CMainFrame::OnMenuOpened(bool opened)
+{
+    m_nOpenMenus = std::max(0, m_nOpenMenus + (opened ? 1 : -1));
+    // A status bar shows its prompt left of the visible panes only.
+    for (QWidget* pane : m_statusPanes)
+        pane->setVisible(m_nOpenMenus == 0);
 }
 
 QAction* CMainFrame::Action(int id) const
@@ -459,7 +491,6 @@ void CMainFrame::UpdateCommandUI()
         Action(ID_EXECUTE_PROCEDURE)->setEnabled(IsSqlServerKind() && described);
         Action(ID_GENERATE_CLASS)->setEnabled(described);
     }
-    Action(ID_APP_ABOUT)->setEnabled(!working);
     Action(ID_VIEW_CANCEL)->setEnabled(working);
     Action(ID_VIEW_STATUS_BAR)->setChecked(!m_wndStatusBar->isHidden());
     OnUpdateProcedurePane();

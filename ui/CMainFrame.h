@@ -13,15 +13,22 @@
 #include <QMainWindow>
 #include <QTimer>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 // Texts of the first status pane besides the progress.
 inline constexpr const char* kReadyText = "Ready";
 inline constexpr const char* kCancelledWorkText = "Cancelled";
 
+class ConnectionLogin;
+struct ConnectionChoice;
 class CReadMeEdit;
+
+// The first status pane while Connect logs in.
+std::string ConnectingText(const std::string& dataSourceName);
 class CVexoDoc;
 class CVexoListView;
 class CVexoResultSetView;
@@ -64,6 +71,9 @@ public:
     // once the restored size has taken effect (a maximized window gets its
     // size from the window manager later).
     void InitialUpdateFrame();
+    // Runs job from the event loop once the window has been painted for
+    // the first time (at the latest a moment after it was shown).
+    void AfterFirstPaint(std::function<void()> job);
 
     // Panes; null when the pane does not exist.
     CVexoListView* GetProcedureListView() const { return m_pProcedureList; }
@@ -101,7 +111,7 @@ public:
     // says "Cancelled".
     CatalogWorker::Outcome RunWork(const std::string& label, bool countRows,
                                    const CatalogWorker::Job& job);
-    bool IsWorking() const { return m_pWorker->IsRunning(); }
+    bool IsWorking() const { return m_pWorker->IsRunning() || m_pLogin; }
     QLabel* MessagePane() const { return m_pMessagePane; }
 
     // Re-evaluates every enabling rule and the procedure pane.
@@ -150,11 +160,18 @@ private:
     // restored size is in effect (or force).
     void CompleteInitialUpdate(bool force);
     void SetProcedurePaneText(const std::string& text);
+    void RunAfterFirstPaint();
     bool OnClose();
     void ShowWorkProgress();
+    // A menu of the menu bar opened or closed: the panes right of the
+    // message are hidden while one is open.
+    void OnMenuOpened(bool opened);
     // Input that would start more work while work runs: Esc cancels, clicks
     // and keys on the procedure list go nowhere.
     bool FilterInputWhileWorking(QObject* watched, QEvent* event);
+    // The login of Connect on its own thread, the window responsive and
+    // Esc or View > Cancel giving it up; true when connected.
+    bool Login(ConnectionChoice& choice);
     QAction* AddCommand(int id, const char* menuText, const char* prompt,
                         void (CMainFrame::*handler)());
 
@@ -168,10 +185,18 @@ private:
     CVexoResultSetView* m_pResultSet = nullptr;
     QLabel* m_pMessagePane = nullptr;
     FittedLabel* m_pProcedurePane = nullptr;
+    std::vector<QWidget*> m_statusPanes; // the procedure pane and the indicators
+    int m_nOpenMenus = 0;
     bool m_bUpdatingCommandUI = false;
     bool m_bInitialColumnsDue = false;
     bool m_bExposed = false;
+    std::function<void()> m_afterFirstPaint;
     CatalogWorker* m_pWorker = nullptr;
+    ConnectionLogin* m_pLogin = nullptr; // while Connect logs in
+    // The driver's name and versions, read when the connection was made,
+    // for the About box (which may open while work runs); empty while
+    // disconnected.
+    std::string m_strDriverInfo;
     QTimer m_progressTimer;
     QElapsedTimer m_workClock;
     std::string m_strWorkLabel;

@@ -4,6 +4,7 @@
 #include "CMainFrame.h"
 #include "CVexoDoc.h"
 #include "DialogRunner.h"
+#include "DisplayCheck.h"
 #include "FolderBrowser.h"
 #include "InterruptCleanup.h"
 #include "QtUserInteraction.h"
@@ -13,6 +14,8 @@
 #include "WindowPlacement.h"
 
 #include <QApplication>
+
+#include <optional>
 
 CVexoApp theApp;
 
@@ -35,8 +38,10 @@ bool CVexoApp::InitInstance(const FrameServices& services)
         m_pMainWnd->RestoreWindowPlacement(kShowNormal);
         m_pMainWnd->InitialUpdateFrame();
     }
-    // The connection dialog is the first thing the user sees.
-    m_pMainWnd->OnConnect();
+    // The connection dialog is the first thing the user sees, over the main
+    // window, which is painted before the dialog is built.
+    CMainFrame* frame = m_pMainWnd.get();
+    frame->AfterFirstPaint([frame] { frame->OnConnect(); });
     return true;
 }
 
@@ -54,7 +59,11 @@ void CVexoApp::PrepareProcess()
 int CVexoApp::Run(int argc, char** argv)
 {
     PrepareProcess();
+    if (!DisplayNamed(argc, argv))
+        return 1;
+    std::optional<DisplayFailureGuard> displayGuard(std::in_place);
     QApplication application(argc, argv);
+    displayGuard.reset();
     QApplication::setApplicationName(QString::fromLatin1(kApplicationTitle));
     QApplication::setOrganizationName(QStringLiteral("Brindlecote"));
 

@@ -130,8 +130,10 @@ void CatalogWorker::AnswerRequest()
         return; // answered by a cancel already
     bool answer = false;
     if (m_pUser && !m_cancel.Cancelled()) {
+        // Work on the connection asks only before it does what cannot be
+        // undone (a trial that would keep its effects): No is the default.
         if (request->question)
-            answer = m_pUser->AskYesNo(request->text);
+            answer = m_pUser->AskYesNoDefaultNo(request->text);
         else
             m_pUser->ShowMessage(request->text, request->icon);
     }

@@ -47,19 +47,14 @@ QString WindowTitleFor(const std::string& databaseName)
 void CMainFrame::OnConnect()
 {
     CDatabase& database = m_document.m_database;
-    if (database.IsOpen())
+    if (database.IsOpen() || IsWorking())
         return; // one connection at a time; the command is disabled meanwhile
-    database.SetLoginTimeout(0);
     // The dialog is the user's; the wait cursor starts once it is answered.
     std::optional<ConnectionChoice> choice = m_services.connectionPrompt.Ask(this);
     if (!choice)
         return;
     WaitCursor wait;
-    const bool opened = RunShowingFailures(m_services.user, [&] {
-        const WipeOnExit wipe(choice->connectString);
-        return database.OpenEx(choice->connectString);
-    });
-    if (!opened) {
+    if (!Login(*choice)) {
         UpdateCommandUI();
         return;
     }
@@ -68,6 +63,7 @@ void CMainFrame::OnConnect()
         UpdateCommandUI();
         return;
     }
+    m_strDriverInfo = CAboutBox::DriverInfoRowText(&database);
     if (!choice->dataSourceName.empty())
         settings::Write(m_services.settings, settings::LastDataSource, choice->dataSourceName);
 
@@ -101,6 +97,7 @@ void CMainFrame::OnDisconnect()
     if (!m_document.IsConnected())
         return;
     m_document.m_database.Close();
+    m_strDriverInfo.clear();
     setWindowTitle(QString::fromLatin1(kApplicationTitle));
     if (m_pResultSet)
         m_pResultSet->DeleteAllItems();
@@ -175,7 +172,8 @@ void CMainFrame::OnFilePrintSetup()
 
 void CMainFrame::OnAppAbout()
 {
-    CAboutBox about(m_document.IsConnected() ? &m_document.m_database : nullptr,
-                    m_services.settings, this);
+    // The facts of the connection were read when it was made: the About box
+    // opens also while work runs on the connection.
+    CAboutBox about(m_strDriverInfo, m_services.settings, this);
     m_services.dialogs.Exec(about);
 }

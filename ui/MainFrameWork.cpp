@@ -4,13 +4,20 @@
 
 #include "CMainFrame.h"
 
+#include "CConnectionDlg.h"
 #include "CVexoListView.h"
+#include "ConnectionLogin.h"
+#include "Settings.h"
+#include "ShowFailures.h"
 #include "TextUtil.h"
+#include "Wipe.h"
 
 #include <QApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
+
+#include <algorithm>
 
 namespace {
 // Work shorter than this shows no progress.
@@ -29,6 +36,12 @@ bool IsInputEvent(QEvent::Type type)
     }
 }
 } // namespace
+
+std::string ConnectingText(const std::string& dataSourceName)
+{
+    return dataSourceName.empty() ? std::string("Connecting...")
+                                  : "Connecting to " + dataSourceName + "...";
+}
 
 CatalogWorker::Outcome CMainFrame::RunWork(const std::string& label, bool countRows,
                                            const CatalogWorker::Job& job)
@@ -72,8 +85,38 @@ void CMainFrame::ShowWorkProgress()
         m_pMessagePane->setText(text);
 }
 
+bool CMainFrame::Login(ConnectionChoice& choice)
+{
+    const long timeout = settings::ReadInt(m_services.settings, settings::LoginTimeout);
+    ConnectionLogin login(std::move(choice.connectString), std::max(0L, timeout));
+    WipeText(choice.connectString);
+    m_pLogin = &login;
+    m_pMessagePane->setText(QString::fromStdString(ConnectingText(choice.dataSourceName)));
+    qApp->installEventFilter(this);
+    UpdateCommandUI();
+    const ConnectionLogin::Outcome outcome = login.Wait();
+    qApp->removeEventFilter(this);
+    m_pLogin = nullptr;
+    m_pMessagePane->setText(QString::fromLatin1(
+        outcome == ConnectionLogin::Outcome::Cancelled ? kCancelledWorkText : kReadyText));
+    UpdateCommandUI();
+    switch (outcome) {
+    case ConnectionLogin::Outcome::Connected:
+        login.TakeConnection(m_document.m_database);
+        return true;
+    case ConnectionLogin::Outcome::Failed:
+        RunShowingFailures(m_services.user, [&]() -> bool { login.RethrowFailure(); });
+        return false;
+    case ConnectionLogin::Outcome::Declined:
+    case ConnectionLogin::Outcome::Cancelled: break;
+    }
+    return false;
+}
+
 void CMainFrame::OnCancelWork()
 {
+    if (m_pLogin)
+        m_pLogin->Cancel();
     m_pWorker->Cancel();
 }
 

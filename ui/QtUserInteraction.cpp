@@ -32,10 +32,20 @@ QWidget* QtUserInteraction::Owner() const
 
 bool QtUserInteraction::AskYesNo(const std::string& text)
 {
+    return Ask(text, true);
+}
+
+bool QtUserInteraction::AskYesNoDefaultNo(const std::string& text)
+{
+    return Ask(text, false);
+}
+
+bool QtUserInteraction::Ask(const std::string& text, bool defaultYes)
+{
     QMessageBox box(QMessageBox::NoIcon, QString::fromLatin1(kApplicationTitle),
                     QString::fromStdString(text), QMessageBox::Yes | QMessageBox::No, Owner());
     box.setTextFormat(Qt::PlainText);
-    box.setDefaultButton(QMessageBox::Yes);
+    box.setDefaultButton(defaultYes ? QMessageBox::Yes : QMessageBox::No);
     CursorScope arrow(Qt::ArrowCursor); // the box waits for the user
     return box.exec() == QMessageBox::Yes;
 }

@@ -15,9 +15,11 @@ public:
     void SetOwner(QWidget* owner) { m_owner = owner; }
 
     bool AskYesNo(const std::string& text) override;
+    bool AskYesNoDefaultNo(const std::string& text) override;
     void ShowMessage(const std::string& text, MessageIcon icon) override;
 
 private:
+    bool Ask(const std::string& text, bool defaultYes);
     QWidget* Owner() const;
     QPointer<QWidget> m_owner;
 };

@@ -1,12 +1,16 @@
 #include "ToolbarIcons.h"
 
+#include <QApplication>
+#include <QIconEngine>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
+#include <QStyle>
+#include <QStyleOption>
+
+#include <vector>
 
 namespace {
-constexpr int kScale = 2; // drawn at twice the size, so they stay sharp on dense screens
-
 const QColor kOutline(40, 40, 40);
 const QColor kPlugBody(96, 112, 140);
 const QColor kGreen(30, 150, 60);
@@ -128,35 +132,94 @@ void DrawAbout(QPainter& p)
     p.setPen(QPen(kOutline, 0.8));
     p.setBrush(kBlue);
     p.drawEllipse(QPointF(12.5, 8), 6.5, 6.5);
-    QFont font;
-    font.setBold(true);
-    font.setPixelSize(10);
-    p.setFont(font);
-    p.setPen(Qt::white);
-    p.drawText(QRectF(6, 1.5, 13, 13), Qt::AlignCenter, QStringLiteral("?"));
+    // A question mark of strokes: a text would load a bold face of the
+    // font for this one glyph.
+    p.setPen(QPen(Qt::white, 1.8, Qt::SolidLine, Qt::RoundCap));
+    p.setBrush(Qt::NoBrush);
+    QPainterPath hook;
+    hook.moveTo(10.2, 6.2);
+    hook.cubicTo(10.2, 3.4, 14.8, 3.4, 14.8, 6.0);
+    hook.cubicTo(14.8, 7.8, 12.5, 7.9, 12.5, 9.8);
+    p.drawPath(hook);
+    p.setPen(Qt::NoPen);
+    p.setBrush(Qt::white);
+    p.drawEllipse(QPointF(12.5, 12.3), 1.1, 1.1);
 }
 
-QPixmap Draw(ToolbarImage image)
-{
-    QPixmap pixmap(kToolbarImageWidth * kScale, kToolbarImageHeight * kScale);
-    pixmap.setDevicePixelRatio(kScale);
-    pixmap.fill(Qt::transparent);
-    QPainter p(&pixmap);
-    p.setRenderHint(QPainter::Antialiasing);
-    switch (image) {
-    case ToolbarImage::Connect: DrawConnect(p, true); break;
-    case ToolbarImage::Disconnect: DrawConnect(p, false); break;
-    case ToolbarImage::ExecuteProcedure: DrawExecute(p); break;
-    case ToolbarImage::GenerateClass: DrawGenerateClass(p); break;
-    case ToolbarImage::Print: DrawPrint(p); break;
-    case ToolbarImage::Refresh: DrawRefresh(p); break;
-    case ToolbarImage::About: DrawAbout(p); break;
+// Draws an image at the size a button asks for, when it first asks: the
+// window's first paint needs only the sizes and states it shows.
+class DrawnIconEngine : public QIconEngine {
+public:
+    explicit DrawnIconEngine(ToolbarImage image) : m_image(image) {}
+    QIconEngine* clone() const override { return new DrawnIconEngine(m_image); }
+    QSize actualSize(const QSize& size, QIcon::Mode, QIcon::State) override
+    {
+        return QSize(kToolbarImageWidth, kToolbarImageHeight).scaled(size, Qt::KeepAspectRatio);
     }
-    return pixmap;
-}
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override
+    {
+        return scaledPixmap(size, mode, state, 1.0);
+    }
+    QPixmap scaledPixmap(const QSize& size, QIcon::Mode mode, QIcon::State state,
+                         qreal scale) override
+    {
+        const QSize pixels = actualSize(size, mode, state) * scale;
+        const bool disabled = mode == QIcon::Disabled;
+        for (const Drawn& drawn : m_drawn)
+            if (drawn.pixels == pixels && drawn.disabled == disabled)
+                return drawn.pixmap;
+        QPixmap pixmap = disabled ? Grayed(scaledPixmap(size, QIcon::Normal, state, scale))
+                                  : Draw(pixels, scale);
+        m_drawn.push_back({pixels, disabled, pixmap});
+        return pixmap;
+    }
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override
+    {
+        const qreal scale = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
+        painter->drawPixmap(rect, scaledPixmap(rect.size(), mode, state, scale));
+    }
+
+private:
+    struct Drawn {
+        QSize pixels;
+        bool disabled;
+        QPixmap pixmap;
+    };
+
+    QPixmap Draw(const QSize& pixels, qreal scale) const
+    {
+        QPixmap pixmap(pixels);
+        pixmap.setDevicePixelRatio(scale);
+        pixmap.fill(Qt::transparent);
+        QPainter p(&pixmap);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.scale(qreal(pixels.width()) / scale / kToolbarImageWidth,
+                qreal(pixels.height()) / scale / kToolbarImageHeight);
+        switch (m_image) {
+        case ToolbarImage::Connect: DrawConnect(p, true); break;
+        case ToolbarImage::Disconnect: DrawConnect(p, false); break;
+        case ToolbarImage::ExecuteProcedure: DrawExecute(p); break;
+        case ToolbarImage::GenerateClass: DrawGenerateClass(p); break;
+        case ToolbarImage::Print: DrawPrint(p); break;
+        case ToolbarImage::Refresh: DrawRefresh(p); break;
+        case ToolbarImage::About: DrawAbout(p); break;
+        }
+        return pixmap;
+    }
+
+    static QPixmap Grayed(const QPixmap& normal)
+    {
+        QStyleOption option;
+        option.palette = QApplication::palette();
+        return QApplication::style()->generatedIconPixmap(QIcon::Disabled, normal, &option);
+    }
+
+    const ToolbarImage m_image;
+    std::vector<Drawn> m_drawn;
+};
 } // namespace
 
 QIcon MakeToolbarIcon(ToolbarImage image)
 {
-    return QIcon(Draw(image));
+    return QIcon(new DrawnIconEngine(image));
 }

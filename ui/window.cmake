@@ -7,9 +7,11 @@ add_library(quorvane_window STATIC
   CConnectionDlg.cpp
   CGenerateClassDlg.cpp
   CMainFrame.cpp
+  ConnectionLogin.cpp
   CVexoApp.cpp
   CVexoDoc.cpp
   CVexoListView.cpp
+  DisplayCheck.cpp
   CVexoResultSetView.cpp
   FolderBrowser.cpp
   LockIndicators.cpp
@@ -24,6 +26,13 @@ add_library(quorvane_window STATIC
 target_include_directories(quorvane_window PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
 target_link_libraries(quorvane_window PUBLIC quorvane_widgets quorvane_generator quorvane_db
                       quorvane_settings Qt6::Widgets)
+# The lock indicators ask the X server for the lock state.
+find_package(PkgConfig REQUIRED)
+pkg_check_modules(XCB IMPORTED_TARGET xcb)
+if(XCB_FOUND)
+  target_link_libraries(quorvane_window PRIVATE PkgConfig::XCB)
+  target_compile_definitions(quorvane_window PRIVATE QUORVANE_HAVE_XCB)
+endif()
 quorvane_warnings(quorvane_window)
 
 add_executable(quorvane main.cpp)

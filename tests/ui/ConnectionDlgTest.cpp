@@ -6,6 +6,7 @@
 #include "Version.h"
 #include "WindowTestSupport.h"
 
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -94,21 +95,53 @@ TEST(ConnectionDialog, OkNeedsASourceOrAString)
     EXPECT_TRUE(first.OkButton()->isEnabled());
 }
 
-TEST(ConnectionDialog, WithoutDataSourcesItSaysHowToAddOne)
+TEST(ConnectionDialog, WithoutDataSourcesItSaysHowToAddOneInTheFilesTheDriverManagerReads)
 {
+    TempFolder odbc("hint");
+    ScopedEnvironment system("ODBCSYSINI", odbc.Path());
+    ScopedEnvironment user("ODBCINI", odbc.File("mine.ini"));
     CConnectionDlg empty({}, "");
     ASSERT_NE(empty.NoDataSourceHint(), nullptr);
     EXPECT_TRUE(empty.NoDataSourceHint()->isVisibleTo(&empty));
     const QString text = CConnectionDlg::NoDataSourceText();
-    for (const char* part : {"odbc.ini", "\"Real SQL Server or Sybase servers\"", kQuorvaneDocDir})
-        EXPECT_TRUE(text.contains(QString::fromUtf8(part))) << part << " in " << text.toStdString();
+    for (const std::string& part : {odbc.File("mine.ini"), odbc.File("odbc.ini"),
+                                    std::string("\"Real SQL Server or Sybase servers\"")})
+        EXPECT_TRUE(text.contains(QString::fromStdString(part)))
+            << part << " in " << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("/etc/odbc.ini")));
+    EXPECT_FALSE(text.contains(QStringLiteral("~/.odbc.ini")));
     // Shown with its paths kept whole on one line: no break after a slash.
     const QString shown = empty.NoDataSourceHint()->text();
     EXPECT_EQ(QString(shown).remove(QChar(0x2060)), text);
-    EXPECT_TRUE(shown.contains(QStringLiteral("/\u2060etc/\u2060odbc.ini")));
+    EXPECT_TRUE(shown.contains(QStringLiteral("/\u2060mine.ini")));
+
+    // The README's folder is named only where the README is installed.
+    const DataSourceFiles files{"/u/.odbc.ini", "/s/odbc.ini"};
+    EXPECT_TRUE(CConnectionDlg::NoDataSourceText(files, QStringLiteral("/usr/share/doc/quorvane"))
+                    .contains(QStringLiteral("the README is in /usr/share/doc/quorvane.")));
+    EXPECT_FALSE(CConnectionDlg::NoDataSourceText(files, QString())
+                     .contains(QStringLiteral("the README is in")));
+    EXPECT_EQ(CConnectionDlg::InstalledDocDir().isEmpty(),
+              !QFileInfo::exists(QString::fromUtf8(kQuorvaneDocDir) + "/README.md") &&
+                  !QFileInfo::exists(QString::fromUtf8(kQuorvaneDocDir) + "/README.md.gz"));
 
     CConnectionDlg some({{"Orders", "FreeTDS", false}}, "");
     EXPECT_FALSE(some.NoDataSourceHint()->isVisibleTo(&some));
+}
+
+TEST(ConnectionDialog, OdbcinstReportNamesTheUserAndSystemFiles)
+{
+    const DataSourceFiles files = ParseOdbcinstReport("unixODBC 2.3.11\n"
+                                                      "DRIVERS............: /e/odbcinst.ini\n"
+                                                      "SYSTEM DATA SOURCES: /e/odbc.ini\n"
+                                                      "FILE DATA SOURCES..: /e/ODBCDataSources\n"
+                                                      "USER DATA SOURCES..: /h/my odbc.ini\n"
+                                                      "SQLULEN Size.......: 8\n");
+    EXPECT_EQ(files.user, "/h/my odbc.ini");
+    EXPECT_EQ(files.system, "/e/odbc.ini");
+    const DataSourceFiles none = ParseOdbcinstReport("odbcinst: command not found\n");
+    EXPECT_TRUE(none.user.empty());
+    EXPECT_TRUE(none.system.empty());
 }
 
 // The first start after installing: unixODBC's files list no data source,

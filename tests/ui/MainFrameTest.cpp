@@ -3,6 +3,7 @@
 // proportions.
 
 #include "CMainFrame.h"
+#include "CVexoApp.h"
 #include "CVexoListView.h"
 #include "CVexoResultSetView.h"
 #include "LockIndicators.h"
@@ -13,7 +14,9 @@
 #include <QAction>
 #include <QApplication>
 #include <QImage>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QMenu>
 #include <QMenuBar>
 #include <QShortcut>
 #include <QSplitter>
@@ -142,6 +145,40 @@ TEST(MainFrameLayout, DisconnectedRulesAndTheInitialStatusPane)
         EXPECT_TRUE(w.frame->statusBar()->findChild<QLabel*>(QString::fromLatin1(indicator)));
 }
 
+TEST(MainFrameStart, TheWindowIsPaintedBeforeTheConnectionDialogIsBuilt)
+{
+    // Paints of the main window, counted as they happen.
+    struct PaintCounter : QObject {
+        bool eventFilter(QObject* watched, QEvent* event) override
+        {
+            auto* widget = qobject_cast<QWidget*>(watched);
+            if (event->type() == QEvent::Paint && widget &&
+                qobject_cast<CMainFrame*>(widget->window()))
+                ++paints;
+            return false;
+        }
+        int paints = 0;
+    } counter;
+    qApp->installEventFilter(&counter);
+    WindowFixture w; // its scripted services; the application starts its own frame
+    int paintsBeforeDialog = -1;
+    w.dialogs.answer = [&](QDialog& dialog) {
+        if (qobject_cast<CConnectionDlg*>(&dialog))
+            paintsBeforeDialog = counter.paints;
+        return int(QDialog::Rejected);
+    };
+    counter.paints = 0;
+    CVexoApp app;
+    ASSERT_TRUE(
+        app.InitInstance(FrameServices{w.settings, w.user, w.prompt, w.dialogs, w.folderBrowser}));
+    EXPECT_EQ(paintsBeforeDialog, -1) << "start-up returns before the dialog";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return paintsBeforeDialog != -1; }));
+    EXPECT_GT(paintsBeforeDialog, 0);
+    EXPECT_FALSE(app.GetDocument()->IsConnected());
+    app.ExitInstance();
+    qApp->removeEventFilter(&counter);
+}
+
 TEST(MainFrameLayout, AboutAndOptionsRunTheirDialogsOnlyWhenEnabled)
 {
     WindowFixture w;
@@ -162,6 +199,31 @@ TEST(MainFrameLayout, LockPanesFollowTheNativeModifiers)
     EXPECT_FALSE(caps.isEnabled());
     EXPECT_TRUE(num.isEnabled());
     EXPECT_FALSE(scroll.isEnabled());
+}
+
+TEST(MainFrameLayout, AKeyReleaseReadsTheLockStateTheDisplayHasNow)
+{
+    // An X11 key event carries the state before the key: the release of a
+    // Caps Lock that switched the lock off still says Lock.
+    QLabel caps, num, scroll;
+    std::optional<quint32> display = 0u;
+    LockIndicators locks(&caps, &num, &scroll, nullptr, [&] { return display; });
+    const auto send = [&](QEvent::Type type, quint32 nativeModifiers) {
+        QKeyEvent key(type, Qt::Key_CapsLock, Qt::NoModifier, 66, 0xffe5, nativeModifiers);
+        QApplication::sendEvent(&caps, &key);
+    };
+    send(QEvent::KeyPress, 1u << 1);
+    EXPECT_TRUE(caps.isEnabled()) << "the press tells the lock as it was";
+    send(QEvent::KeyRelease, 1u << 1);
+    EXPECT_FALSE(caps.isEnabled()) << "the release asks the display: off";
+    display = (1u << 1) | (1u << 4);
+    send(QEvent::KeyRelease, 0);
+    EXPECT_TRUE(caps.isEnabled());
+    EXPECT_TRUE(num.isEnabled());
+    // A display that cannot tell leaves the event's state.
+    display = std::nullopt;
+    send(QEvent::KeyRelease, 0);
+    EXPECT_FALSE(caps.isEnabled());
 }
 
 TEST(MainFrameLayout, BarsToggleWithCheckMarksAndAreShownAtEveryStart)
@@ -202,6 +264,34 @@ TEST(MainFrameLayout, EveryResizePutsTheSplittersBackToTheirProportions)
     expectProportions();
     w.frame->resize(1000, 701);
     expectProportions();
+}
+
+TEST(MainFrameLayout, AnOpenMenuShowsItsPromptInTheWholeStatusBar)
+{
+    WindowFixture w;
+    QStatusBar* bar = w.frame->statusBar();
+    std::vector<QWidget*> panes{w.frame->ProcedurePane()};
+    for (const char* name : {"CAP", "NUM", "SCRL"})
+        panes.push_back(bar->findChild<QLabel*>(QString::fromLatin1(name)));
+    QMenu* file = w.frame->menuBar()->actions().at(0)->menu();
+    // A long prompt of an item that is always enabled.
+    QAction* setup = w.frame->Action(CMainFrame::ID_FILE_PRINT_SETUP);
+    const QString prompt = setup->statusTip();
+    for (const int width : {700, 460}) {
+        w.frame->resize(width, 500);
+        QApplication::processEvents();
+        w.frame->menuBar()->setActiveAction(w.frame->menuBar()->actions().at(0));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return file->isVisible(); })) << width;
+        file->setActiveAction(setup);
+        EXPECT_EQ(bar->currentMessage(), prompt) << width;
+        for (const QWidget* pane : panes)
+            EXPECT_FALSE(pane->isVisible()) << width << " " << pane->objectName().toStdString();
+        EXPECT_LT(bar->fontMetrics().horizontalAdvance(prompt), bar->width() - 20) << width;
+        file->hide();
+        QApplication::processEvents();
+        for (const QWidget* pane : panes)
+            EXPECT_TRUE(pane->isVisible()) << width << " " << pane->objectName().toStdString();
+    }
 }
 
 TEST(MainFrameLayout, NarrowStatusBarCutsTheProcedurePaneAndKeepsTheIndicators)

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QTextDocument>
 #include <QTimer>
 
@@ -21,6 +22,7 @@ struct SeenBox {
     Qt::TextFormat format = Qt::AutoText;      // of the box
     Qt::TextFormat shownFormat = Qt::AutoText; // of the label that shows the text
     QString shownText;
+    QMessageBox::StandardButton defaultButton = QMessageBox::NoButton;
 };
 
 // Answers the next message box with the given button and records it.
@@ -31,8 +33,13 @@ void AnswerNextBox(SeenBox& seen, QMessageBox::StandardButton button)
         ASSERT_TRUE(box);
         const auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
         ASSERT_TRUE(label);
-        seen = {box->windowTitle(), box->text(),         box->icon(),
-                box->textFormat(),  label->textFormat(), label->text()};
+        seen = {box->windowTitle(),
+                box->text(),
+                box->icon(),
+                box->textFormat(),
+                label->textFormat(),
+                label->text(),
+                box->standardButton(box->defaultButton())};
         box->button(button)->click();
     });
 }
@@ -63,6 +70,13 @@ TEST(QtUserInteraction, YesNoQuestionReturnsTheAnswer)
         AnswerNextBox(seen, button);
         EXPECT_EQ(user.AskYesNo("<x> already exists. Replace existing file?"), expected);
         EXPECT_EQ(seen.title, QStringLiteral("Quorvane"));
+        EXPECT_EQ(seen.defaultButton, QMessageBox::Yes);
+        // What cannot be undone has No as its default: Enter does not start it.
+        AnswerNextBox(seen, button);
+        EXPECT_EQ(user.AskYesNoDefaultNo("The data source cannot undo a trial execution of "
+                                         "<sp_x>. Run it anyway?"),
+                  expected);
+        EXPECT_EQ(seen.defaultButton, QMessageBox::No);
     }
 }
 

@@ -178,7 +178,7 @@ TEST_F(PlacementOfFrame, MaximizedRestartGivesColumnsThatFillTheirPanes)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(w.frame.get()));
     ASSERT_TRUE(w.frame->isMaximized());
     // The maximized size arrives after the restore, as it does from a window manager.
-    QTRY_VERIFY(w.frame->size() != QSize(400, 300));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w.frame->size() != QSize(400, 300); }));
     QApplication::processEvents();
     // The procedure list's column fills its pane once a long list brings
     // the vertical scroll bar, and needs no horizontal one.
@@ -186,7 +186,7 @@ TEST_F(PlacementOfFrame, MaximizedRestartGivesColumnsThatFillTheirPanes)
     for (int row = 0; row < 300; ++row)
         list->InsertItem(row, "sp_" + std::to_string(row));
     QApplication::processEvents();
-    QTRY_VERIFY(list->verticalScrollBar()->isVisible());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return list->verticalScrollBar()->isVisible(); }));
     EXPECT_EQ(list->columnWidth(0), list->viewport()->width());
     EXPECT_FALSE(list->horizontalScrollBar()->isVisible());
     const CVexoResultSetView* resultSet = w.frame->GetResultSetView();

@@ -499,6 +499,7 @@ TEST_F(WindowRoad, ADataSourceThatCannotUndoAsksAndRunsOnlyAfterYes)
     w.user.answerYes = false;
     w.frame->Action(CMainFrame::ID_EXECUTE_PROCEDURE)->trigger();
     EXPECT_EQ(w.user.questions, std::vector<std::string>{question});
+    EXPECT_EQ(w.user.questionDefaultsNo, std::vector<bool>{true}) << "Enter must not run it";
     EXPECT_EQ(ResultColumnRows(), 0);
     EXPECT_EQ(PaneText(), pane);
     EXPECT_EQ(procedure.Rows(), 0) << "No does not run it";

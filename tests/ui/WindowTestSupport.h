@@ -32,6 +32,13 @@ public:
     bool AskYesNo(const std::string& text) override
     {
         questions.push_back(text);
+        questionDefaultsNo.push_back(false);
+        return answerYes;
+    }
+    bool AskYesNoDefaultNo(const std::string& text) override
+    {
+        questions.push_back(text);
+        questionDefaultsNo.push_back(true);
         return answerYes;
     }
     void ShowMessage(const std::string& text, MessageIcon icon) override
@@ -42,6 +49,7 @@ public:
 
     bool answerYes = true;
     std::vector<std::string> questions;
+    std::vector<bool> questionDefaultsNo; // of each question, in order
     std::vector<ShownText> messages;
 };
 

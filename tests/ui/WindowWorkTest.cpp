@@ -4,9 +4,11 @@
 // trial execution, and the finished work leaves the window as the
 // synchronous calls of the database layer would.
 
+#include "CAboutBox.h"
 #include "CMainFrame.h"
 #include "CVexoListView.h"
 #include "CVexoResultSetView.h"
+#include "ConnectionLogin.h"
 #include "DbTestSupport.h"
 #include "ProcedureCatalog.h"
 #include "ProcedureColumnCatalog.h"
@@ -22,15 +24,16 @@
 
 #include <gtest/gtest.h>
 
+#include <sqlext.h>
+
 #include <functional>
 #include <regex>
 
 namespace {
 
 constexpr int kConnectionCommands[] = {
-    CMainFrame::ID_CONNECT,  CMainFrame::ID_DISCONNECT,        CMainFrame::ID_REFRESH,
-    CMainFrame::ID_OPTIONS,  CMainFrame::ID_EXECUTE_PROCEDURE, CMainFrame::ID_GENERATE_CLASS,
-    CMainFrame::ID_APP_ABOUT};
+    CMainFrame::ID_CONNECT, CMainFrame::ID_DISCONNECT,        CMainFrame::ID_REFRESH,
+    CMainFrame::ID_OPTIONS, CMainFrame::ID_EXECUTE_PROCEDURE, CMainFrame::ID_GENERATE_CLASS};
 
 // A 10 ms timer that watches the window while work runs: how often it
 // fired, the first status pane's texts, whether a connection command was
@@ -54,6 +57,7 @@ public:
     std::vector<std::string> texts; // each change, in order
     bool commandEnabled = false;
     bool cancelDisabled = false;
+    bool aboutDisabled = false;
     bool acted = false;
 
 private:
@@ -68,6 +72,7 @@ private:
         for (int id : kConnectionCommands)
             commandEnabled = commandEnabled || m_frame.Action(id)->isEnabled();
         cancelDisabled = cancelDisabled || !m_frame.Action(CMainFrame::ID_VIEW_CANCEL)->isEnabled();
+        aboutDisabled = aboutDisabled || !m_frame.Action(CMainFrame::ID_APP_ABOUT)->isEnabled();
         if (m_act && !acted && text.rfind(m_prefix, 0) == 0) {
             acted = true;
             m_act();
@@ -126,6 +131,7 @@ TEST_F(WindowWork, SlowListingKeepsTheEventLoopRunningCountsUpAndEndsAsTheSynchr
     EXPECT_GT(watcher.ticksWhileWorking, 1) << "the timer fired while the listing ran";
     EXPECT_FALSE(watcher.commandEnabled);
     EXPECT_FALSE(watcher.cancelDisabled);
+    EXPECT_FALSE(watcher.aboutDisabled);
 
     // "Listing procedures... n" with n never going down and taking several values.
     const std::regex progress("Listing procedures\\.\\.\\. ([0-9,]+)");
@@ -156,6 +162,67 @@ TEST_F(WindowWork, SlowListingKeepsTheEventLoopRunningCountsUpAndEndsAsTheSynchr
     List().SetItemSelectedFocused(orders);
     w.frame->OnRefresh();
     ExpectAsTheSynchronousRoad(orders);
+}
+
+TEST_F(WindowWork, TheLoginRunsBesideTheWindowAndCancelGivesItUpAtOnce)
+{
+    {
+        WorkWatcher watcher(*w.frame);
+        QTimer::singleShot(300, [this] { QTest::keyClick(&List(), Qt::Key_Escape); });
+        w.ConnectWithString("DSN=QuorvaneSqlServer;LoginDelayMs=4000");
+        EXPECT_GT(watcher.ticksWhileWorking, 10) << "the timer fired while the login ran";
+        EXPECT_EQ(watcher.texts, std::vector<std::string>{ConnectingText("")});
+        EXPECT_FALSE(watcher.commandEnabled);
+        EXPECT_FALSE(watcher.cancelDisabled);
+        EXPECT_FALSE(watcher.aboutDisabled);
+    }
+    EXPECT_FALSE(w.document.IsConnected());
+    EXPECT_EQ(MessagePaneText(), kCancelledWorkText);
+    EXPECT_TRUE(w.Enabled(CMainFrame::ID_CONNECT));
+    EXPECT_TRUE(w.user.messages.empty()) << w.user.messages.front().text;
+    // Connect came back while the login still waited; that login ends by
+    // itself, and its connection is closed unused.
+    EXPECT_EQ(ConnectionLogin::AbandonedLogins(), 1);
+    EXPECT_TRUE(QTest::qWaitFor([] { return ConnectionLogin::AbandonedLogins() == 0; }, 15000));
+
+    // A login that is waited for connects, with the login timeout of 30 s.
+    w.ConnectWithString("DSN=QuorvaneSqlServer;LoginDelayMs=300");
+    ASSERT_TRUE(w.document.IsConnected());
+    EXPECT_GT(List().GetItemCount(), 0);
+    SQLULEN timeout = 0;
+    ASSERT_TRUE(SQL_SUCCEEDED(SQLGetConnectAttr(w.document.m_database.m_hdbc,
+                                                SQL_ATTR_LOGIN_TIMEOUT, &timeout, 0, nullptr)));
+    EXPECT_EQ(timeout, 30u);
+    EXPECT_EQ(MessagePaneText(), kReadyText);
+}
+
+TEST_F(WindowWork, AboutOpensDuringWorkWithTheFactsReadAtConnect)
+{
+    w.ConnectWithString("DSN=QuorvaneSqlServer;FetchDelayMs=60");
+    ASSERT_TRUE(w.document.IsConnected());
+    const std::string facts = CAboutBox::DriverInfoRowText(&w.document.m_database);
+    ASSERT_FALSE(facts.empty());
+    std::string shown;
+    w.dialogs.answer = [&](QDialog& dialog) {
+        if (auto* about = qobject_cast<CAboutBox*>(&dialog)) {
+            const QAbstractItemModel* model = about->InfoList().model();
+            for (int column = 0; column < model->columnCount(); ++column)
+                shown += model->index(0, column).data().toString().toStdString() + "\t";
+        }
+        return int(QDialog::Accepted);
+    };
+    WorkWatcher watcher(*w.frame);
+    watcher.When(kListingProgressText,
+                 [this] { w.frame->Action(CMainFrame::ID_APP_ABOUT)->trigger(); });
+    w.frame->OnRefresh();
+    ASSERT_TRUE(watcher.acted);
+    EXPECT_EQ(shown, facts);
+    EXPECT_GT(List().GetItemCount(), 0) << "the listing went on";
+    // Disconnected, it says so.
+    w.frame->OnDisconnect();
+    shown.clear();
+    w.frame->Action(CMainFrame::ID_APP_ABOUT)->trigger();
+    EXPECT_EQ(shown.substr(0, shown.find('\t')), CAboutBox::kNoConnectionText);
 }
 
 TEST_F(WindowWork, EscOrViewCancelStopsASlowListingAndLeavesBothListsEmptyAndTheConnectionOpen)
@@ -236,8 +303,9 @@ TEST_F(WindowWork, KeysDuringASlowDescribeMoveTheSelectionAndTheLastRowIsDescrib
     EXPECT_EQ(List().m_nSelectedItem, 4);
     EXPECT_TRUE(List().selectionModel()->isRowSelected(4, QModelIndex()));
     // The describe of row 4 follows the end of row 1's.
-    QTRY_COMPARE_WITH_TIMEOUT(Table().ProcedureName(), names[4], 10000);
-    QTRY_VERIFY(!w.frame->IsWorking());
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return Table().ProcedureName() == names[4] && !w.frame->IsWorking(); }, 10000))
+        << Table().ProcedureName();
     EXPECT_TRUE(w.Enabled(CMainFrame::ID_GENERATE_CLASS));
     // One describe for row 1, one for row 4, none for the rows passed by.
     for (int row : {2, 3})

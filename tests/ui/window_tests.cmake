@@ -47,6 +47,10 @@ add_dependencies(window_road_tests quorvane_relabel)
 quorvane_warnings(window_road_tests)
 quorvane_testbed_gtests(window_road_tests)
 
+# The program without a display says so and exits 1.
+add_test(NAME window_without_display
+         COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/no_display_test.sh $<TARGET_FILE:quorvane>)
+
 # Not a test: the picture-taker of scripts/screenshot-main.sh.
 add_executable(window_screenshot MainWindowScreenshot.cpp)
 target_link_libraries(window_screenshot PRIVATE window_test_support)
