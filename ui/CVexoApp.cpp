@@ -3,6 +3,7 @@
 #include "CConnectionDlg.h"
 #include "CMainFrame.h"
 #include "CVexoDoc.h"
+#include "ConnectionLogin.h"
 #include "DialogRunner.h"
 #include "DisplayCheck.h"
 #include "FolderBrowser.h"
@@ -15,6 +16,8 @@
 
 #include <QApplication>
 
+#include <cstdio>
+#include <cstdlib>
 #include <optional>
 
 CVexoApp theApp;
@@ -67,17 +70,27 @@ int CVexoApp::Run(int argc, char** argv)
     QApplication::setApplicationName(QString::fromLatin1(kApplicationTitle));
     QApplication::setOrganizationName(QStringLiteral("Brindlecote"));
 
-    UserSettingsStore settings;
-    QtUserInteraction user;
-    ModalDialogRunner dialogs;
-    DialogConnectionPrompt prompt(dialogs, settings);
-    CFolderBrowser folderBrowser;
-    const FrameServices services{settings, user, prompt, dialogs, folderBrowser};
+    int code = 1;
+    {
+        UserSettingsStore settings;
+        QtUserInteraction user;
+        ModalDialogRunner dialogs;
+        DialogConnectionPrompt prompt(dialogs, settings);
+        CFolderBrowser folderBrowser;
+        const FrameServices services{settings, user, prompt, dialogs, folderBrowser};
 
-    if (!InitInstance(services))
-        return 1;
-    user.SetOwner(m_pMainWnd.get());
-    const int code = QApplication::exec();
-    ExitInstance();
+        if (InitInstance(services)) {
+            user.SetOwner(m_pMainWnd.get());
+            code = QApplication::exec();
+        }
+        ExitInstance();
+    }
+    // The settings are written. A login the user gave up may wait for its
+    // server much longer, with nothing left to do: the program ends
+    // without waiting for it.
+    if (ConnectionLogin::AbandonedLogins() > 0) {
+        std::fflush(nullptr);
+        std::_Exit(code);
+    }
     return code;
 }
