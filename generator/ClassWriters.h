@@ -1,9 +1,11 @@
 #pragma once
-// The two writers of one generation request. Each returns true when its file
-// was written, false when the user declined to replace an existing file or
-// the file could not be created or written (the messages have been shown
-// through the user interaction, and focusProjectDir tells whether the Project
-// Dir box must take the input focus).
+// The two writers of one generation request. Each returns a WriteResult:
+// written is true when its file was written, false when the counts were
+// refused (the implementation writer checks them), the user declined to
+// replace an existing file or the file could not be created or written (the
+// messages have been shown through the user interaction), and
+// focusProjectDir tells whether the Project Dir box must take the input
+// focus.
 
 #include "GenerationRequest.h"
 #include "ListedProcedure.h"

@@ -1,6 +1,6 @@
 // The sink the writers append to: every kind of part, line feeds anywhere
-// in it, names escaped inside literals, growth past the first room, and
-// long sections on their way to the file.
+// in it, names escaped inside literals, a text that keeps growing, and
+// texts of more than a megabyte reaching the file unchanged.
 
 #include "ClassWriters.h"
 #include "GeneratorNames.h"
@@ -92,14 +92,14 @@ TEST(TextSink, GrowsPastItsRoomKeepingWhatItHolds)
         sink.Write(piece);
         expected += Stored(piece);
     }
-    const std::string big(300000, 'x'); // one part longer than all the room so far
+    const std::string big(300000, 'x'); // one part longer than all the text so far
     sink.Write(big, "\n");
     expected += big + "\r\n";
     EXPECT_EQ(sink.Text(), expected);
 }
 
-// Sections of more than a megabyte go to the file as they are; the file
-// holds exactly the text written to memory.
+// A class whose text is more than a megabyte: the files hold exactly the
+// text the sink keeps in memory.
 TEST(TextSink, LongSectionsReachTheFileUnchanged)
 {
     ProcedureColumnTable table;
