@@ -6,6 +6,7 @@
 #include "ListedProcedure.h"
 #include "ProcedureColumnTable.h"
 #include "SettingsStore.h"
+#include "ShowFailures.h"
 
 #include <cstdint>
 #include <string>
@@ -16,11 +17,18 @@
 // the owner, each matching only itself. A bare name is a procedure without
 // owner, asked for with a null owner. False when the
 // driver lacks SQLProcedureColumns: the table stays empty, and the caller
-// shows kProcedureColumnsNotSupportedText (no icon) and goes on as after a
+// shows ShowProcedureColumnsNotSupported's notice and goes on as after a
 // fill. Throws CDBException after the status text is set; the rows read
 // before the failure stay.
 bool FillFromCatalog(CDatabase& db, ProcedureColumnTable& table, const ListedProcedure& procedure,
                      bool withBindings, const ISettingsStore& settings);
+
+// The notice of a fill that found the driver without SQLProcedureColumns:
+// kProcedureColumnsNotSupportedText, no icon.
+inline void ShowProcedureColumnsNotSupported(IUserInteraction& user)
+{
+    ShowNotice(user, {kProcedureColumnsNotSupportedText, true});
+}
 
 // The text of one row of the column table, as AddRowFromText takes it:
 // name, kind, the SQL and the C type text, length and "Yes"/"No" for

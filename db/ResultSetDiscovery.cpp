@@ -3,10 +3,10 @@
 #include "CStoredProcedureColumns.h"
 #include "ProcedureCall.h"
 #include "ProcedureColumnCatalog.h"
+#include "ShowFailures.h"
 #include "TrialTransaction.h"
 
 #include <exception>
-#include <new>
 
 namespace {
 
@@ -16,19 +16,6 @@ void RemoveResultRows(ProcedureColumnTable& table)
     int params = table.ParamCount();
     for (int n = table.RowCount() - params; n > 0; --n)
         table.DeleteRow(params);
-}
-
-// Runs one step; the database or memory failure it threw, else null.
-template <typename Step> std::exception_ptr FailureOf(Step&& step)
-{
-    try {
-        step();
-    } catch (const CDBException&) {
-        return std::current_exception();
-    } catch (const std::bad_alloc&) {
-        return std::current_exception();
-    }
-    return nullptr;
 }
 
 void RunAndDescribe(CStoredProcedureColumns& rs, ProcedureColumnTable& table, int rowIndex,
@@ -66,14 +53,14 @@ bool ExecuteProcedure(CDatabase& db, ProcedureColumnTable& table, const ISetting
     bool undoable = true;
     std::exception_ptr failure;
     if (run == TrialRun::RollBack)
-        failure = FailureOf([&] { undoable = transaction.Begin(); });
+        failure = DatabaseFailureOf([&] { undoable = transaction.Begin(); });
     if (!undoable && !runAnyway(CannotUndoQuestion(table.ProcedureName())))
         return false;
     int rowCount = table.RowCount();
     RemoveResultRows(table);
     // The statement is gone before the transaction ends.
     if (!failure)
-        failure = FailureOf([&] {
+        failure = DatabaseFailureOf([&] {
             CStoredProcedureColumns rs(&db);
             RunAndDescribe(rs, table, rowCount, settings);
         });

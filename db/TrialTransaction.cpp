@@ -1,10 +1,9 @@
 #include "TrialTransaction.h"
 
 #include "OdbcHandle.h"
+#include "ShowFailures.h"
 
 #include <sqlext.h>
-
-#include <new>
 
 namespace {
 
@@ -35,14 +34,8 @@ SQLRETURN SetAutocommit(SQLHDBC hdbc, SQLULEN mode)
 // Runs one step of End: empty when it passed, else its message.
 template <typename Step> std::string Try(Step&& step)
 {
-    try {
-        step();
-    } catch (const CDBException& e) {
-        return e.m_strError;
-    } catch (const std::bad_alloc&) {
-        return kOutOfMemoryText;
-    }
-    return {};
+    const std::exception_ptr failure = DatabaseFailureOf(step);
+    return failure ? NoticeOf(failure).text : std::string();
 }
 
 } // namespace

@@ -158,7 +158,7 @@ bool DescribeInto(ProcedureColumnTable& table, CDatabase& db, const std::string&
     bool sqlServer = IsSqlServerKind(upperDbmsName);
     if (!RunShowingFailures(user, [&] {
             if (!FillFromCatalog(db, table, procedure, sqlServer, store))
-                user.ShowMessage(kProcedureColumnsNotSupportedText, MessageIcon::None);
+                ShowProcedureColumnsNotSupported(user);
             return true;
         }))
         return false;

@@ -103,7 +103,7 @@ bool CVexoResultSetView::FillFromCatalog(bool withBindings)
     if (outcome == CatalogWorker::Outcome::Cancelled || outcome == CatalogWorker::Outcome::Busy)
         return false;
     if (!catalogOffered)
-        m_services.user.ShowMessage(kProcedureColumnsNotSupportedText, MessageIcon::None);
+        ShowProcedureColumnsNotSupported(m_services.user);
     m_table.TakeContents(std::move(filled));
     if (outcome != CatalogWorker::Outcome::Done)
         return false;
