@@ -102,15 +102,18 @@ ProcedureListing FillProcedureList(CDatabase& db, const std::string& upperDbmsNa
                                    const ISettingsStore& settings)
 {
     ProcedureListing listing;
-    const bool anywhereKind = IsAnywhereKind(upperDbmsName);
-    if (anywhereKind)
+    const ServerKind* kind = ServerKindOf(upperDbmsName);
+    if (!kind)
+        return listing;
+    if (kind->listsFromSysobjects)
         listing.ok =
             ListAnywhereProcedures(db, AnywhereProcedureQuery(settings), listing.procedures);
-    if (IsSqlServerKind(upperDbmsName))
+    else
         listing.ok = ListCatalogProcedures(db, listing.procedures);
-    QualifyOwners(listing, anywhereKind,
-                  anywhereKind && !listing.procedures.empty() ? db.GetInfoText(SQL_USER_NAME)
-                                                              : std::string());
+    const bool userIsDefault = kind->userIsDefaultOwner;
+    QualifyOwners(listing, userIsDefault,
+                  userIsDefault && !listing.procedures.empty() ? db.GetInfoText(SQL_USER_NAME)
+                                                               : std::string());
     return listing;
 }
 

@@ -6,22 +6,55 @@
 
 namespace {
 
-bool Contains(const std::string& text, const char* part)
+// One row per kind of server; adding a kind is adding a row here (and its
+// name to UnsupportedServerMessage).
+constexpr ServerKind kServerKinds[] = {
+    // Microsoft SQL Server and Sybase SQL Server.
+    {{kMsSqlServer, kSqlServer}, false, true, false},
+    // Sybase SQL Anywhere and Adaptive Server Anywhere.
+    {{kSqlAnywhere, kAdaptiveServerAnywhere}, true, false, true},
+};
+constexpr const ServerKind& kSqlServerKind = kServerKinds[0];
+constexpr const ServerKind& kAnywhereKind = kServerKinds[1];
+
+bool Marks(const ServerKind& kind, const std::string& upperDbmsName)
 {
-    return text.find(part) != std::string::npos;
+    for (const char* part : kind.dbmsNameParts)
+        if (part && upperDbmsName.find(part) != std::string::npos)
+            return true;
+    return false;
 }
 
 } // namespace
 
+const ServerKind* ServerKindOf(const std::string& upperDbmsName)
+{
+    for (const ServerKind& kind : kServerKinds)
+        if (Marks(kind, upperDbmsName))
+            return &kind;
+    return nullptr;
+}
+
+bool ListsFromSysobjects(const std::string& upperDbmsName)
+{
+    const ServerKind* kind = ServerKindOf(upperDbmsName);
+    return kind && kind->listsFromSysobjects;
+}
+
+bool OffersExecute(const std::string& upperDbmsName)
+{
+    const ServerKind* kind = ServerKindOf(upperDbmsName);
+    return kind && kind->offersExecute;
+}
+
 bool IsSqlServerKind(const std::string& upperDbmsName)
 {
-    return Contains(upperDbmsName, kMsSqlServer) || Contains(upperDbmsName, kSqlServer);
+    return Marks(kSqlServerKind, upperDbmsName);
 }
 
 bool IsAnywhereKind(const std::string& upperDbmsName)
 {
-    return Contains(upperDbmsName, kSqlAnywhere) ||
-           Contains(upperDbmsName, kAdaptiveServerAnywhere);
+    return Marks(kAnywhereKind, upperDbmsName);
 }
 
 std::string UnsupportedServerMessage(const std::string& dataSourceName,
@@ -37,7 +70,7 @@ ServerCheck CheckServer(const CDatabase& db)
     ServerCheck check;
     check.dbmsNameUpper = text::ToUpperAscii(db.GetInfoText(SQL_DBMS_NAME));
     check.dataSourceName = db.GetInfoText(SQL_DATA_SOURCE_NAME);
-    check.supported = IsSqlServerKind(check.dbmsNameUpper) || IsAnywhereKind(check.dbmsNameUpper);
+    check.supported = ServerKindOf(check.dbmsNameUpper) != nullptr;
     if (!check.supported)
         check.message = UnsupportedServerMessage(check.dataSourceName, check.dbmsNameUpper);
     return check;

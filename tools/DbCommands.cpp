@@ -155,16 +155,17 @@ bool DescribeInto(ProcedureColumnTable& table, CDatabase& db, const std::string&
                   const ListedProcedure& procedure, const GenOptions& options,
                   ISettingsStore& store, IUserInteraction& user)
 {
-    bool sqlServer = IsSqlServerKind(upperDbmsName);
+    // A kind that offers Execute binds the parameters for it.
+    const bool executable = OffersExecute(upperDbmsName);
     if (!RunShowingFailures(user, [&] {
-            if (!FillFromCatalog(db, table, procedure, sqlServer, store))
+            if (!FillFromCatalog(db, table, procedure, executable, store))
                 ShowProcedureColumnsNotSupported(user);
             return true;
         }))
         return false;
     if (!options.execute)
         return true;
-    if (!sqlServer) {
+    if (!executable) {
         user.ShowMessage("Execute Procedure is available for SQL Server data sources only.",
                          MessageIcon::Exclamation);
         return false;

@@ -458,16 +458,6 @@ QAction* CMainFrame::Action(int id) const
     return found == m_actions.end() ? nullptr : found->second;
 }
 
-bool CMainFrame::IsSqlServerKind() const
-{
-    return ::IsSqlServerKind(m_strDBMSName);
-}
-
-bool CMainFrame::IsAnywhereKind() const
-{
-    return ::IsAnywhereKind(m_strDBMSName);
-}
-
 bool CMainFrame::HasDescribedProcedure() const
 {
     return m_pProcedureList && m_pResultSet && m_pProcedureList->GetItemCount() > 0 &&
@@ -488,7 +478,7 @@ void CMainFrame::UpdateCommandUI()
         Action(id)->setEnabled(connected && !working);
     if (m_pProcedureList) {
         const bool described = HasDescribedProcedure() && !working;
-        Action(ID_EXECUTE_PROCEDURE)->setEnabled(IsSqlServerKind() && described);
+        Action(ID_EXECUTE_PROCEDURE)->setEnabled(OffersExecute(m_strDBMSName) && described);
         Action(ID_GENERATE_CLASS)->setEnabled(described);
     }
     Action(ID_VIEW_CANCEL)->setEnabled(working);

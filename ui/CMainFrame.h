@@ -81,8 +81,6 @@ public:
     CVexoResultSetView* GetResultSetView() const { return m_pResultSet; }
 
     // Server identification of the current (or last) connection.
-    bool IsSqlServerKind() const;
-    bool IsAnywhereKind() const;
     bool IsSupportedServer();
     // A procedure is listed and the lower pane describes it: what Execute
     // Procedure and Generate Class work on. After a cancelled or failed

@@ -110,7 +110,7 @@ CMiscPage::CMiscPage(const ISettingsStore& settings, const std::string& dbmsName
     layout->addStretch(1);
 
     m_checkShowSP->setChecked(m_bShowSP != 0);
-    if (!IsAnywhereKind(dbmsNameUpper)) {
+    if (!ListsFromSysobjects(dbmsNameUpper)) {
         m_checkShowSP->setEnabled(false);
     } else {
         m_bShowSP = settings::ReadInt(settings, settings::ShowSP);

@@ -209,7 +209,7 @@ void CVexoListView::OnDblClk()
     if (GetItemCount() == 0)
         return; // no procedure is listed, so there is none to run
     WaitCursor wait;
-    if (IsSqlServerKind(m_session.DbmsName()))
+    if (OffersExecute(m_session.DbmsName()))
         emit executeProcedureRequested();
 }
 
@@ -222,7 +222,7 @@ std::unique_ptr<QMenu> CVexoListView::CreateContextMenu()
     QAction* generate = menu->addAction(QStringLiteral("&Generate Class..."));
     connect(execute, &QAction::triggered, this, &CVexoListView::OnExecuteProcedure);
     connect(generate, &QAction::triggered, this, &CVexoListView::OnGenerateClass);
-    if (IsAnywhereKind(m_session.DbmsName()))
+    if (!OffersExecute(m_session.DbmsName()))
         execute->setEnabled(false);
     // Both work on the described procedure; after a cancelled or failed
     // describe there is none.

@@ -56,11 +56,10 @@ void CVexoResultSetView::OnUpdate(CVexoView* sender, long)
 {
     if (!dynamic_cast<CVexoListView*>(sender))
         return;
+    // A kind that offers Execute binds the parameters for it.
     bool result = false;
-    if (IsAnywhereKind(m_session.DbmsName()))
-        result = FillFromCatalog(false);
-    if (IsSqlServerKind(m_session.DbmsName()))
-        result = FillFromCatalog(true);
+    if (ServerKindOf(m_session.DbmsName()))
+        result = FillFromCatalog(OffersExecute(m_session.DbmsName()));
     if (!result) {
         DeleteAllItems();
         m_table.SetInitialStatusText();

@@ -124,7 +124,7 @@ void CMainFrame::OnExecuteProcedure()
 {
     // Also reached by a double-click and the list's context menu, which
     // the enabling rules do not guard.
-    if (!IsSqlServerKind() || !HasDescribedProcedure() || IsWorking())
+    if (!OffersExecute(m_strDBMSName) || !HasDescribedProcedure() || IsWorking())
         return;
     WaitCursor wait;
     if (m_pResultSet)
