@@ -69,6 +69,7 @@ void CRecordset::AllocStatusArrays()
 {
     m_cache.clear();
     m_nCachedRows = 0;
+    m_nFirstCachedRow = 0;
     m_nCurrentRow = -1;
     m_bFetchedAll = false;
 }
@@ -148,6 +149,7 @@ void CRecordset::Close()
     m_fields.clear();
     m_cache.clear();
     m_nCachedRows = 0;
+    m_nFirstCachedRow = 0;
     m_nCurrentRow = -1;
     m_bFetchedAll = false;
     m_bOpen = false;
@@ -162,6 +164,10 @@ bool CRecordset::FetchRow()
     if (rc == SQL_NO_DATA) {
         m_bFetchedAll = true;
         return false;
+    }
+    if (m_nOpenType == forwardOnly) {
+        m_cache.clear();
+        m_nFirstCachedRow = m_nCachedRows;
     }
     for (const auto& field : m_fields) {
         const BoundField& f = *field;
@@ -191,7 +197,7 @@ bool CRecordset::FetchRow()
 
 void CRecordset::LoadRow(size_t row)
 {
-    const size_t first = row * m_fields.size();
+    const size_t first = (row - m_nFirstCachedRow) * m_fields.size();
     for (size_t i = 0; i < m_fields.size(); ++i) {
         const BoundField& f = *m_fields[i];
         if (f.kind == FieldKind::Text)
@@ -219,7 +225,7 @@ void CRecordset::MoveNext()
 
 void CRecordset::MoveFirst()
 {
-    if (!m_bOpen)
+    if (!m_bOpen || m_nFirstCachedRow > 0)
         return;
     if (m_nCachedRows == 0 && !FetchRow()) {
         m_bBOF = m_bEOF = true;

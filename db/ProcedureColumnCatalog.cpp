@@ -35,6 +35,26 @@ std::string ColumnRowText(const std::string& name, const std::string& kind, int3
     return row;
 }
 
+CatalogColumn CatalogColumnOf(const CStoredProcedureColumns& rs)
+{
+    return CatalogColumn{rs.m_strColumnName, rs.m_nColumnType, rs.m_nDataType, rs.m_nPrecision,
+                         rs.m_nLength,       rs.m_nScale,      rs.m_nNullable};
+}
+
+void AddCatalogRow(ProcedureColumnTable& table, int row, const CatalogColumn& column,
+                   bool withBindings, const ISettingsStore& settings)
+{
+    std::string rowText =
+        ColumnRowText(column.name, table.GetColumnKindText(column.columnType), column.dataType,
+                      column.length, column.nullable != 0, settings);
+    if (withBindings && table.ParamCount() != table.ReturnValueCount())
+        table.ParamBindings().push_back(std::make_unique<CParamBindInfo>(
+            column.columnType, column.dataType, column.precision, column.length, column.scale));
+    table.AddRowFromText(rowText, row);
+    if (table.ParamCount() != 0)
+        table.SetScale(row, column.scale);
+}
+
 namespace {
 
 void AddCatalogRows(CStoredProcedureColumns& rs, ProcedureColumnTable& table, bool withBindings,
@@ -42,15 +62,7 @@ void AddCatalogRows(CStoredProcedureColumns& rs, ProcedureColumnTable& table, bo
 {
     rs.MoveFirst();
     for (int row = 0; !rs.IsEOF(); ++row) {
-        std::string rowText =
-            ColumnRowText(rs.m_strColumnName, table.GetColumnKindText(rs.m_nColumnType),
-                          rs.m_nDataType, rs.m_nLength, rs.m_nNullable != 0, settings);
-        if (withBindings && table.ParamCount() != table.ReturnValueCount())
-            table.ParamBindings().push_back(std::make_unique<CParamBindInfo>(
-                rs.m_nColumnType, rs.m_nDataType, rs.m_nPrecision, rs.m_nLength, rs.m_nScale));
-        table.AddRowFromText(rowText, row);
-        if (table.ParamCount() != 0)
-            table.SetScale(row, rs.m_nScale);
+        AddCatalogRow(table, row, CatalogColumnOf(rs), withBindings, settings);
         rs.MoveNext();
     }
 }

@@ -36,6 +36,23 @@ inline void ShowProcedureColumnsNotSupported(IUserInteraction& user)
 std::string ColumnRowText(const std::string& name, const std::string& kind, int32_t sqlType,
                           int32_t length, bool nullable, const ISettingsStore& settings);
 
+// One row of the catalog as the table takes it.
+struct CatalogColumn {
+    std::string name;
+    int32_t columnType = 0;
+    int32_t dataType = 0;
+    int32_t precision = 0;
+    int32_t length = 0;
+    int32_t scale = 0;
+    int32_t nullable = 0;
+};
+CatalogColumn CatalogColumnOf(const CStoredProcedureColumns& rs);
+
+// Adds the catalog row as table row number row, with its counters, scale
+// and (when withBindings) its binding descriptor, as a fill adds each.
+void AddCatalogRow(ProcedureColumnTable& table, int row, const CatalogColumn& column,
+                   bool withBindings, const ISettingsStore& settings);
+
 // The catalog takes the procedure name as a search pattern: "_", "%" and
 // the escape itself are escaped so that the name matches only itself. An
 // empty escape leaves the name as it is.

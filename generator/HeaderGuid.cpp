@@ -14,11 +14,13 @@ constexpr std::string_view kGuardStart = "#if !defined(QRVN_";
 constexpr size_t kGuidStart = 2;
 constexpr size_t kGuidLength = 36;
 
-// The two guard lines the header writer starts with, as stored.
-std::string GuardLines(const std::string& headerFileName, const std::string& guidSuffix)
+// The two guard lines the header writer starts with, as stored (lineEnd
+// "\r\n"), or as a repository that stores text with LF checks them out.
+std::string GuardLines(const std::string& headerFileName, const std::string& guidSuffix,
+                       const char* lineEnd)
 {
     const std::string guard = GuardName(headerFileName, guidSuffix);
-    return std::string(kGuardStart) + guard + ")\r\n#define QRVN_" + guard + "\r\n";
+    return std::string(kGuardStart) + guard + ")" + lineEnd + "#define QRVN_" + guard + lineEnd;
 }
 
 bool IsUpperHexDigitOrDash(char c)
@@ -44,10 +46,12 @@ std::string GuidOfGeneratedGuard(std::string_view headerStart, const std::string
     if (!ParseGuid(text, guid) || IsNullGuid(guid))
         return std::string();
     // The whole of both lines must be what the writer gives for this GUID.
-    const std::string expected = GuardLines(headerFileName, MakeGuidSuffix(guid));
-    if (headerStart.substr(0, expected.size()) != expected)
-        return std::string();
-    return text;
+    for (const char* lineEnd : {"\r\n", "\n"}) {
+        const std::string expected = GuardLines(headerFileName, MakeGuidSuffix(guid), lineEnd);
+        if (headerStart.substr(0, expected.size()) == expected)
+            return text;
+    }
+    return std::string();
 }
 
 std::string GuidOfGeneratedHeader(const std::string& path, const std::string& headerFileName)

@@ -24,4 +24,12 @@ void KeepRunningAtFileSizeLimit();
 // switch of that kind for a process itself; nothing is done there.
 void KeepSecretsOutOfCoreDumps();
 
+// The alarm that ends a process whose wait has gone on too long, whatever
+// it is doing (a driver call that never returns): seconds after
+// ArmGiveUpAlarm, line is written to standard error and the process ends
+// with status. SetGiveUpLine once, first; ArmGiveUpAlarm(0) disarms. The
+// time left of the alarm armed before is returned (0 for none).
+void SetGiveUpLine(const std::string& line, int status);
+unsigned ArmGiveUpAlarm(unsigned seconds);
+
 } // namespace platform

@@ -22,6 +22,7 @@
 #include "TableJson.h"
 #include "ToolStatus.h"
 #include "UserInteraction.h"
+#include "Watchdog.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -52,10 +53,10 @@ std::string CheckCommand(const GenOptions& options)
 bool ConnectChecked(CDatabase& db, const std::string& connectString, IUserInteraction& user,
                     std::string& upperDbmsName)
 {
-    db.SetLoginTimeout(0);
+    db.SetLoginTimeout(WaitLimit());
     bool opened = false;
     if (!RunShowingFailures(user, [&] {
-            opened = db.OpenEx(connectString);
+            opened = Watched([&] { return db.OpenEx(connectString); });
             return true;
         }))
         return false;
@@ -63,8 +64,8 @@ bool ConnectChecked(CDatabase& db, const std::string& connectString, IUserIntera
         std::fprintf(stderr, "quorvane-gen: the data source was not opened\n");
         return false;
     }
-    db.SetQueryTimeout(0);
-    ServerCheck check = CheckServer(db);
+    db.SetQueryTimeout(WaitLimit());
+    ServerCheck check = Watched([&] { return CheckServer(db); });
     if (!check.supported) {
         db.Close();
         user.ShowMessage(check.message, MessageIcon::None);
@@ -113,7 +114,7 @@ bool ListShowingFailures(CDatabase& db, const std::string& upperDbmsName,
                          ProcedureListing& listing)
 {
     if (!RunShowingFailures(user, [&] {
-            listing = FillProcedureList(db, upperDbmsName, store);
+            listing = Watched([&] { return FillProcedureList(db, upperDbmsName, store); });
             return listing.ok;
         }))
         return false;
@@ -151,21 +152,24 @@ bool LookUpNamedProcedure(const std::vector<ListedProcedure>& listed, const std:
     return false;
 }
 
-bool DescribeInto(ProcedureColumnTable& table, CDatabase& db, const std::string& upperDbmsName,
-                  const ListedProcedure& procedure, const GenOptions& options,
-                  ISettingsStore& store, IUserInteraction& user)
+bool FillShowingFailures(ProcedureColumnTable& table, CDatabase& db,
+                         const std::string& upperDbmsName, const ListedProcedure& procedure,
+                         ISettingsStore& store, IUserInteraction& user)
 {
     // A kind that offers Execute binds the parameters for it.
     const bool executable = OffersExecute(upperDbmsName);
-    if (!RunShowingFailures(user, [&] {
-            if (!FillFromCatalog(db, table, procedure, executable, store))
-                ShowProcedureColumnsNotSupported(user);
-            return true;
-        }))
-        return false;
-    if (!options.execute)
+    return RunShowingFailures(user, [&] {
+        if (!Watched([&] { return FillFromCatalog(db, table, procedure, executable, store); }))
+            ShowProcedureColumnsNotSupported(user);
         return true;
-    if (!executable) {
+    });
+}
+
+bool TrialShowingFailures(ProcedureColumnTable& table, CDatabase& db,
+                          const std::string& upperDbmsName, const ListedProcedure& procedure,
+                          const GenOptions& options, ISettingsStore& store, IUserInteraction& user)
+{
+    if (!OffersExecute(upperDbmsName)) {
         user.ShowMessage("Execute Procedure is available for SQL Server data sources only.",
                          MessageIcon::Exclamation);
         return false;
@@ -181,9 +185,21 @@ bool DescribeInto(ProcedureColumnTable& table, CDatabase& db, const std::string&
         return false;
     };
     return RunShowingFailures(user, [&] {
-        return ExecuteProcedure(db, table, store, refuse,
-                                options.commit ? TrialRun::Commit : TrialRun::RollBack);
+        return Watched([&] {
+            return ExecuteProcedure(db, table, store, refuse,
+                                    options.commit ? TrialRun::Commit : TrialRun::RollBack);
+        });
     });
+}
+
+bool DescribeInto(ProcedureColumnTable& table, CDatabase& db, const std::string& upperDbmsName,
+                  const ListedProcedure& procedure, const GenOptions& options,
+                  ISettingsStore& store, IUserInteraction& user)
+{
+    if (!FillShowingFailures(table, db, upperDbmsName, procedure, store, user))
+        return false;
+    return !options.execute ||
+           TrialShowingFailures(table, db, upperDbmsName, procedure, options, store, user);
 }
 
 bool ResolveConnectString(const std::string& given, std::string& connectString)

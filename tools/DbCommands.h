@@ -47,6 +47,15 @@ bool ListEveryProcedure(CDatabase& db, const std::string& upperDbmsName, IUserIn
 bool LookUpNamedProcedure(const std::vector<ListedProcedure>& listed, const std::string& text,
                           IUserInteraction& user, ProcedureLookup& lookup);
 
+// The catalog fill alone, and the trial execution alone (rolled back
+// unless --commit); each false after the reason was shown.
+bool FillShowingFailures(ProcedureColumnTable& table, CDatabase& db,
+                         const std::string& upperDbmsName, const ListedProcedure& procedure,
+                         ISettingsStore& store, IUserInteraction& user);
+bool TrialShowingFailures(ProcedureColumnTable& table, CDatabase& db,
+                          const std::string& upperDbmsName, const ListedProcedure& procedure,
+                          const GenOptions& options, ISettingsStore& store, IUserInteraction& user);
+
 // The catalog fill, and with --execute one trial execution, as the window
 // makes them (rolled back unless --commit); false after the reason was shown.
 bool DescribeInto(ProcedureColumnTable& table, CDatabase& db, const std::string& upperDbmsName,

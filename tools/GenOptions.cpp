@@ -21,6 +21,19 @@ struct FlagOption {
     std::function<void(GenOptions&)> set;
 };
 
+constexpr int kMaxTimeoutSeconds = 2147483;
+
+// The seconds of --timeout; -1 for anything but a whole number from 0 to
+// kMaxTimeoutSeconds.
+int ParseSeconds(const std::string& text)
+{
+    if (text.empty() || text.size() > 7 ||
+        text.find_first_not_of("0123456789") != std::string::npos)
+        return -1;
+    const long seconds = std::stol(text);
+    return seconds <= kMaxTimeoutSeconds ? static_cast<int>(seconds) : -1;
+}
+
 const ValueOption kValueOptions[] = {
     {"--table", [](GenOptions& o, const std::string& v) { o.tableFile = v; }},
     {"--class", [](GenOptions& o, const std::string& v) { o.className = v; }},
@@ -47,6 +60,12 @@ const ValueOption kValueOptions[] = {
          o.hasPassword = true;
          o.passwordFrom = v;
      }},
+    {"--data-source",
+     [](GenOptions& o, const std::string& v) {
+         o.hasDataSource = true;
+         o.dataSource = v;
+     }},
+    {"--timeout", [](GenOptions& o, const std::string& v) { o.timeoutSeconds = ParseSeconds(v); }},
 };
 
 const FlagOption kFlagOptions[] = {
@@ -58,6 +77,10 @@ const FlagOption kFlagOptions[] = {
     {"--help", [](GenOptions& o) { o.help = true; }},
     {"--version", [](GenOptions& o) { o.version = true; }},
     {"--check", [](GenOptions& o) { o.check = true; }},
+    {"--ignore-eol", [](GenOptions& o) { o.ignoreEol = true; }},
+    {"--quiet", [](GenOptions& o) { o.quiet = true; }},
+    {"--update-project", [](GenOptions& o) { o.updateProject = true; }},
+    {"--prune", [](GenOptions& o) { o.prune = true; }},
 };
 
 // Options that name one or more procedures: every following argument up to
@@ -101,9 +124,25 @@ std::string CheckProjectOptions(const GenOptions& o, const std::vector<std::stri
         return "--project and --init-project exclude each other";
     if ((project && o.projectFile.empty()) || (init && o.initProjectFile.empty()))
         return std::string(project ? "--project" : "--init-project") + " needs a file name";
-    for (const char* name : {"--only", "--check"})
+    for (const char* name : {"--only", "--check", "--update-project", "--data-source"})
         if (Given(seen, name) && !project)
             return std::string(name) + " goes with --project";
+    if (Given(seen, "--ignore-eol") && !o.check)
+        return "--ignore-eol goes with --check";
+    if (Given(seen, "--prune") && !o.updateProject)
+        return "--prune goes with --update-project";
+    if (o.updateProject && (o.check || !o.only.empty() || Given(seen, "--commit")))
+        return std::string(o.check           ? "--check"
+                           : !o.only.empty() ? "--only"
+                                             : "--commit") +
+               " does not go with --update-project";
+    if (Given(seen, "--quiet") && !project && !init)
+        return "--quiet goes with --project or --init-project";
+    if (Given(seen, "--timeout") && !project && !init && !o.hasConnect)
+        return "--timeout goes with --connect, --project or --init-project";
+    if (o.timeoutSeconds < 0)
+        return "--timeout: a whole number of seconds from 0 to " +
+               std::to_string(kMaxTimeoutSeconds) + " is expected (0: no limit)";
     if (Given(seen, "--match") && !init)
         return "--match goes with --init-project";
     if (o.hasPassword && !project && !init)
@@ -156,6 +195,10 @@ std::string CheckOptions(const GenOptions& o, const std::vector<std::string>& se
     const std::string project = CheckProjectOptions(o, seen);
     if (!project.empty() || o.help || o.version || o.hasConnect || !o.projectFile.empty())
         return project;
+    // The database commands' options without --connect: name what is missing.
+    if (const char* databaseOption =
+            FirstGiven(seen, {"--list", "--describe", "--execute", "--commit"}))
+        return std::string(databaseOption) + " needs --connect";
     for (const char* required : {"--table", "--class", "--dir"})
         if (!Given(seen, required))
             return std::string(required) + " is required (see --help)";
@@ -241,7 +284,9 @@ std::string UsageText()
            "  or:  quorvane-gen --connect STRING --list\n"
            "  or:  quorvane-gen --connect STRING --describe PROC [--execute [--commit]]\n"
            "  or:  quorvane-gen --connect STRING --procedure PROC --class NAME [OPTION]...\n"
-           "  or:  quorvane-gen --project FILE [--only PROC...] [--check] [--commit]\n"
+           "  or:  quorvane-gen --project FILE [--only PROC...] [--check [--ignore-eol]]\n"
+           "                    [--commit] [--data-source TEXT] [--quiet]\n"
+           "  or:  quorvane-gen --project FILE --update-project [--prune]\n"
            "  or:  quorvane-gen --connect STRING --init-project FILE [--match PATTERN]\n"
            "Writes the implementation and header files of a CRecordset class for a stored\n"
            "procedure described in FILE.json, or read from the data source; both ways\n"
@@ -277,12 +322,25 @@ std::string UsageText()
            "                      (--commit keeps what the trial executions did)\n"
            "  --only PROC...      only the classes of these procedures\n"
            "  --check             write nothing: compare every class with its files and\n"
-           "                      print the differences\n"
+           "                      print the differences as a diff that git apply and\n"
+           "                      patch -p0 apply; report procedures that are gone\n"
+           "                      (dropped:) and, with \"include\" patterns, new ones (new:)\n"
+           "  --ignore-eol        with --check: CR LF and LF line ends compare equal, and\n"
+           "                      the diff has LF line ends (for repositories that store\n"
+           "                      the files with LF)\n"
+           "  --update-project    add classes for the new procedures to the project file\n"
+           "  --prune             with --update-project: remove the classes of dropped ones\n"
+           "  --data-source TEXT  the connection string instead of the file's \"dataSource\"\n"
+           "                      (also from QUORVANE_DATA_SOURCE); no password in it\n"
+           "  --quiet             no progress and summary lines\n"
            "  --init-project FILE\n"
            "                      write a new project file listing the procedures\n"
            "  --match PATTERN     with --init-project: only names matching the shell-style\n"
            "                      pattern (*, ?, [...])\n"
            "  --password -        read the password from the first line of standard input\n"
+           "  --timeout SECONDS   give up on a data source that does not answer for this\n"
+           "                      long, at login and in every call (default 30; 0: wait\n"
+           "                      for ever)\n"
            "\n"
            "  --help              show this text\n"
            "  --version           show the version\n"
@@ -305,6 +363,8 @@ std::string UsageText()
            "\n"
            "Exit status: 0 when both files were written, 1 when they were not, 2 for a\n"
            "wrong command line or table file. --project: 0 when every class was written,\n"
-           "1 when any failed, 2 for a wrong project file; with --check, 0 when all\n"
-           "match, 1 when any file differs or is missing, 2 on errors.\n";
+           "1 when any failed or its procedure is gone, 2 for a wrong project file or a\n"
+           "data source that cannot be reached or read; with --check, 0 when all match,\n"
+           "1 when any file differs or is missing or a procedure is dropped or new, 2 on\n"
+           "errors. A timeout exits with 2.\n";
 }

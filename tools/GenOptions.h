@@ -35,6 +35,15 @@ struct GenOptions {
     std::string match;             // --match PATTERN
     bool hasPassword = false;      // --password given
     std::string passwordFrom;      // its value: only "-", standard input, is taken
+    bool ignoreEol = false;        // --ignore-eol: with --check, CR LF and LF compare equal
+    bool quiet = false;            // --quiet: no progress and summary lines
+    bool hasDataSource = false;    // --data-source given
+    std::string dataSource;        // --data-source TEXT: instead of the file's
+    bool updateProject = false;    // --update-project: add classes for new procedures
+    bool prune = false;            // --prune: with --update-project, drop gone ones
+
+    // Every command that connects.
+    int timeoutSeconds = 30; // --timeout SECONDS: login and query timeout, 0 for none
 
     bool help = false;    // --help
     bool version = false; // --version

@@ -11,6 +11,7 @@
 #include "ProjectCommands.h"
 #include "ProjectFile.h"
 #include "ProjectNames.h"
+#include "ServerIdentity.h"
 #include "ToolStatus.h"
 #include "UserInteraction.h"
 
@@ -95,9 +96,13 @@ int RunInitProject(const GenOptions& options, IUserInteraction& user, ISettingsS
         return kFailed;
     }
     project.classes = ClassesForProcedures(chosen);
+    // Result columns come from a trial execution, which is rolled back;
+    // where the data source cannot run one, the classes read parameters only.
+    project.execute = OffersExecute(upperDbmsName);
     if (!WriteNewFile(path, WriteProjectText(project)))
         return kFailed;
-    std::printf("%s: %zu %s\n", path.c_str(), project.classes.size(),
-                project.classes.size() == 1 ? "class" : "classes");
+    if (!options.quiet)
+        std::printf("%s: %zu %s\n", path.c_str(), project.classes.size(),
+                    project.classes.size() == 1 ? "class" : "classes");
     return 0;
 }

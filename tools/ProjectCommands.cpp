@@ -16,8 +16,8 @@
 #include "HeaderWriter.h"
 #include "ImplementationWriter.h"
 #include "OutputFile.h"
-#include "ProcedureCatalog.h"
 #include "ProcedureColumnTable.h"
+#include "ProjectCatalog.h"
 #include "ProjectFile.h"
 #include "Terminal.h"
 #include "TerminalUser.h"
@@ -27,6 +27,9 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
 
 namespace {
 
@@ -55,40 +58,63 @@ struct Session {
     ISettingsStore& store;
     CDatabase db;
     std::string upperDbmsName;
-    // Every procedure of the data source, listed once when first needed:
-    // the project file names them as the listing shows them.
-    bool listed = false;
-    std::vector<ListedProcedure> procedures;
+    std::optional<ProjectCatalog> catalog; // once connected
 };
 
-// The listed procedure the class names; false after the reason was shown.
-bool LookUp(Session& session, const ProjectClass& c, IUserInteraction& user,
-            ProcedureLookup& lookup)
+// The connection string: --data-source, else QUORVANE_DATA_SOURCE, else
+// the project file's. False with the problem in error.
+bool DataSourceOf(const Project& project, const GenOptions& options, std::string& connectString,
+                  std::string& error)
 {
-    if (!session.listed &&
-        !ListEveryProcedure(session.db, session.upperDbmsName, user, session.procedures))
+    const char* fromEnvironment = std::getenv("QUORVANE_DATA_SOURCE");
+    const bool overridden =
+        options.hasDataSource || (fromEnvironment != nullptr && *fromEnvironment != '\0');
+    const std::string& source = options.hasDataSource ? options.dataSource
+                                : overridden          ? std::string(fromEnvironment)
+                                                      : project.dataSource;
+    const std::string origin = options.hasDataSource ? "--data-source" : "QUORVANE_DATA_SOURCE";
+    if (overridden && source.empty()) {
+        error = origin + " is empty";
         return false;
-    session.listed = true;
-    return LookUpNamedProcedure(session.procedures, c.procedure, user, lookup);
+    }
+    if (overridden && !PasswordKeyOf(source).empty()) {
+        error = origin + ": holds a password (" + PasswordKeyOf(source) +
+                "); give it with --password -";
+        return false;
+    }
+    connectString.reserve(source.size());
+    connectString = source;
+    return true;
 }
 
-bool Describe(Session& session, const ProjectClass& c, ProcedureColumnTable& table,
-              IUserInteraction& user)
+// The table of the class, after its trial execution when it has one.
+ProjectCatalog::Found Describe(Session& session, const ProjectClass& c, ProcedureColumnTable& table,
+                               IUserInteraction& user)
 {
-    ProcedureLookup lookup;
-    if (!LookUp(session, c, user, lookup))
-        return false;
-    GenOptions describe = session.options;
-    describe.execute = c.execute;
-    if (!DescribeInto(table, session.db, session.upperDbmsName, lookup.procedure, describe,
-                      session.store, user))
-        return false;
-    // The catalog gives no rows both for a procedure without parameters and
-    // for one that is gone; the listing tells them apart.
-    if (table.RowCount() > 0 || lookup.outcome == ProcedureLookup::Outcome::Found)
-        return true;
-    user.ShowMessage("the procedure was not found on the data source", MessageIcon::Exclamation);
-    return false;
+    const ProjectCatalog::Found found = session.catalog->Fill(c.procedure, table, user);
+    if (found != ProjectCatalog::Found::Described || !c.execute)
+        return found;
+    GenOptions trial = session.options;
+    trial.execute = true;
+    return TrialShowingFailures(table, session.db, session.upperDbmsName, table.Procedure(), trial,
+                                session.store, user)
+               ? found
+               : ProjectCatalog::Found::Failed;
+}
+
+std::vector<std::string> ProceduresOf(const std::vector<ProjectClass>& classes)
+{
+    std::vector<std::string> procedures;
+    for (const ProjectClass& c : classes)
+        procedures.push_back(c.procedure);
+    return procedures;
+}
+
+// "dropped: NAME (class C, files F.cpp, F.h)".
+void PrintDropped(const ProjectClass& c)
+{
+    std::printf("dropped: %s (class %s, files %s, %s)\n", c.procedure.c_str(), c.className.c_str(),
+                c.fileName.c_str(), HeaderFileName(c.fileName).c_str());
 }
 
 GenerationRequest RequestFor(const Project& project, const ProjectClass& c,
@@ -156,12 +182,17 @@ bool HoldsText(const std::string& path, std::string_view text)
     return ReadInputFile(path, InputKind::GeneratedFile, onDisk, error) && onDisk == text;
 }
 
-bool GenerateClass(const Project& project, const ProjectClass& c, Session& session)
+enum class Generated { Unchanged, Written, Dropped, Failed };
+
+Generated GenerateClass(const Project& project, const ProjectClass& c, Session& session)
 {
     ClassUser user(c.procedure);
     ProcedureColumnTable table;
-    if (!Describe(session, c, table, user))
-        return false;
+    const ProjectCatalog::Found found = Describe(session, c, table, user);
+    if (found == ProjectCatalog::Found::Dropped)
+        return Generated::Dropped;
+    if (found == ProjectCatalog::Found::Failed)
+        return Generated::Failed;
     const GenerationRequest request = RequestFor(project, c, table);
     ClassTexts texts;
     WriteTexts(project, c, request, table, texts);
@@ -173,13 +204,36 @@ bool GenerateClass(const Project& project, const ProjectClass& c, Session& sessi
           GeneratedText{HeaderFileName(c.fileName), texts.header.Stored()}})
         if (!HoldsText(PathOf(project, file.fileName), file.text))
             changed.push_back(file);
-    return changed.empty() || WriteGeneratedFiles(project.directory, changed, user).written;
+    if (changed.empty())
+        return Generated::Unchanged;
+    return WriteGeneratedFiles(project.directory, changed, user).written ? Generated::Written
+                                                                         : Generated::Failed;
+}
+
+// "N written, N unchanged" (each when not 0), then "; N failed: a, b" and
+// "; N dropped: c".
+std::string GeneratedSummary(size_t written, size_t unchanged,
+                             const std::vector<std::string>& failed,
+                             const std::vector<std::string>& dropped)
+{
+    std::string counts;
+    for (const auto& [n, what] : {std::pair{written, "written"}, std::pair{unchanged, "unchanged"}})
+        if (n != 0)
+            counts += (counts.empty() ? "" : ", ") + std::to_string(n) + " " + what;
+    std::string text = counts;
+    for (const auto& [names, what] : {std::pair{&failed, "failed"}, std::pair{&dropped, "dropped"}})
+        if (!names->empty())
+            text += (text.empty() ? "" : "; ") + std::to_string(names->size()) + " " + what + ": " +
+                    Listed(*names);
+    return text;
 }
 
 int GenerateAll(const Project& project, const std::vector<ProjectClass>& classes, Session& session)
 {
-    const bool progress = platform::IsInteractive(stdout);
-    std::vector<std::string> failed;
+    const bool progress = !session.options.quiet && platform::IsInteractive(stdout);
+    session.catalog->Plan(ProceduresOf(classes));
+    std::vector<std::string> failed, dropped;
+    size_t written = 0, unchanged = 0;
     for (size_t i = 0; i < classes.size(); ++i) {
         const ProjectClass& c = classes[i];
         if (progress) {
@@ -187,16 +241,20 @@ int GenerateAll(const Project& project, const std::vector<ProjectClass>& classes
                         c.fileName.c_str(), HeaderFileName(c.fileName).c_str());
             std::fflush(stdout);
         }
-        if (!GenerateClass(project, c, session))
-            failed.push_back(c.procedure);
+        switch (GenerateClass(project, c, session)) {
+        case Generated::Unchanged: ++unchanged; break;
+        case Generated::Written: ++written; break;
+        case Generated::Dropped:
+            PrintDropped(c);
+            dropped.push_back(c.procedure);
+            break;
+        case Generated::Failed: failed.push_back(c.procedure); break;
+        }
     }
-    if (failed.empty()) {
-        std::printf("%s generated\n", Classes(classes.size()).c_str());
-        return 0;
-    }
-    std::printf("%zu of %s generated; failed: %s\n", classes.size() - failed.size(),
-                Classes(classes.size()).c_str(), Listed(failed).c_str());
-    return kFailed;
+    if (!session.options.quiet)
+        std::printf("%s: %s\n", Classes(classes.size()).c_str(),
+                    GeneratedSummary(written, unchanged, failed, dropped).c_str());
+    return failed.empty() && dropped.empty() ? 0 : kFailed;
 }
 
 // --- Checking
@@ -208,15 +266,47 @@ Outcome Worse(Outcome a, Outcome b)
     return static_cast<int>(a) > static_cast<int>(b) ? a : b;
 }
 
-// Compares one generated text with the file at path, printing the diff or
-// "missing: PATH".
-Outcome CompareContents(const std::string& path, const std::string& generated,
+// The path as a diff names it: relative to the current folder and after
+// "./", so that git apply (which drops the first part) and patch -p0 both
+// find the file; a path outside the current folder stays as it is.
+std::string DiffLabel(const std::string& path)
+{
+    if (path.empty() || !std::filesystem::path(path).is_absolute())
+        return path.rfind("../", 0) == 0 ? path : "./" + path;
+    std::error_code error;
+    std::string prefix = std::filesystem::current_path(error).generic_string();
+    if (error || prefix.empty())
+        return path;
+    if (prefix != "/")
+        prefix += '/';
+    return path.compare(0, prefix.size(), prefix) == 0 ? "./" + path.substr(prefix.size()) : path;
+}
+
+// The text with every CR LF made LF, for --ignore-eol.
+std::string WithLineFeeds(const std::string& text)
+{
+    std::string out;
+    out.reserve(text.size());
+    for (size_t i = 0; i < text.size(); ++i)
+        if (!(text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n'))
+            out += text[i];
+    return out;
+}
+
+// Compares one generated text with the file at path, printing the diff that
+// makes the file the generated one; a missing file is "missing: PATH" and
+// the diff that creates it.
+Outcome CompareContents(const std::string& path, const std::string& generatedText, bool ignoreEol,
                         IUserInteraction& user)
 {
+    const std::string generated = ignoreEol ? WithLineFeeds(generatedText) : generatedText;
+    const std::string label = DiffLabel(path);
     int lookError = 0;
     if (platform::KindOfPath(path, false, lookError) == platform::PathKind::Missing &&
         lookError == ENOENT) {
-        std::printf("missing: %s\n", path.c_str());
+        std::printf("missing: %s\n", label.c_str());
+        std::fputs(UnifiedDiff("", generated, "/dev/null", label + "\t(generated)").c_str(),
+                   stdout);
         return Outcome::Differs;
     }
     std::string onDisk, error;
@@ -224,7 +314,9 @@ Outcome CompareContents(const std::string& path, const std::string& generated,
         user.ShowMessage(error, MessageIcon::Exclamation);
         return Outcome::Failed;
     }
-    const std::string diff = UnifiedDiff(onDisk, generated, path, path + " (generated)");
+    if (ignoreEol)
+        onDisk = WithLineFeeds(onDisk);
+    const std::string diff = UnifiedDiff(onDisk, generated, label, label + "\t(generated)");
     if (diff.empty())
         return Outcome::Same;
     std::fputs(diff.c_str(), stdout);
@@ -233,7 +325,7 @@ Outcome CompareContents(const std::string& path, const std::string& generated,
 
 // CompareContents, after reporting the temporary files of the path that a
 // killed run left behind (each makes the class differ).
-Outcome CompareWithFile(const std::string& path, const std::string& generated,
+Outcome CompareWithFile(const std::string& path, const std::string& generated, bool ignoreEol,
                         IUserInteraction& user)
 {
     // A killed run's temporary file is no part of the tree: report it.
@@ -242,46 +334,59 @@ Outcome CompareWithFile(const std::string& path, const std::string& generated,
         std::printf("left by an interrupted run: %s\n", temporary.c_str());
         stale = Outcome::Differs;
     }
-    return Worse(stale, CompareContents(path, generated, user));
+    return Worse(stale, CompareContents(path, generated, ignoreEol, user));
 }
 
-Outcome CheckClass(const Project& project, const ProjectClass& c, Session& session)
+enum class Checked { Same, Differs, Dropped, Failed };
+
+Checked CheckClass(const Project& project, const ProjectClass& c, Session& session)
 {
     ClassUser user(c.procedure);
     ProcedureColumnTable table;
-    if (!Describe(session, c, table, user))
-        return Outcome::Failed;
+    const ProjectCatalog::Found found = Describe(session, c, table, user);
+    if (found == ProjectCatalog::Found::Dropped) {
+        PrintDropped(c);
+        return Checked::Dropped;
+    }
+    if (found == ProjectCatalog::Found::Failed)
+        return Checked::Failed;
     const GenerationRequest request = RequestFor(project, c, table);
     ClassTexts texts;
     WriteTexts(project, c, request, table, texts);
+    const bool ignoreEol = session.options.ignoreEol;
     const Outcome first =
-        CompareWithFile(PathOf(project, c.fileName), texts.implementation.Text(), user);
-    return Worse(first, CompareWithFile(PathOf(project, HeaderFileName(c.fileName)),
-                                        texts.header.Text(), user));
+        CompareWithFile(PathOf(project, c.fileName), texts.implementation.Text(), ignoreEol, user);
+    const Outcome both = Worse(first, CompareWithFile(PathOf(project, HeaderFileName(c.fileName)),
+                                                      texts.header.Text(), ignoreEol, user));
+    return both == Outcome::Same      ? Checked::Same
+           : both == Outcome::Differs ? Checked::Differs
+                                      : Checked::Failed;
 }
 
 int CheckAll(const Project& project, const std::vector<ProjectClass>& classes, Session& session)
 {
-    std::vector<std::string> differ, failed;
+    session.catalog->Plan(ProceduresOf(classes));
+    std::vector<std::string> differ, dropped, failed;
     for (const ProjectClass& c : classes) {
-        const Outcome outcome = CheckClass(project, c, session);
-        if (outcome == Outcome::Differs)
-            differ.push_back(c.procedure);
-        if (outcome == Outcome::Failed)
-            failed.push_back(c.procedure);
+        switch (CheckClass(project, c, session)) {
+        case Checked::Same: break;
+        case Checked::Differs: differ.push_back(c.procedure); break;
+        case Checked::Dropped: dropped.push_back(c.procedure); break;
+        case Checked::Failed: failed.push_back(c.procedure); break;
+        }
     }
-    std::string summary = Classes(classes.size()) + " checked: ";
-    if (differ.empty() && failed.empty()) {
-        std::printf("%sall match\n", summary.c_str());
-        return 0;
-    }
-    if (!differ.empty())
-        summary += std::to_string(differ.size()) + " differ: " + Listed(differ);
+    std::string problems;
+    for (const auto& [names, what] : {std::pair{&differ, "differ"}, std::pair{&dropped, "dropped"},
+                                      std::pair{&failed, "failed"}})
+        if (!names->empty())
+            problems += (problems.empty() ? "" : "; ") + std::to_string(names->size()) + " " +
+                        what + ": " + Listed(*names);
+    if (!session.options.quiet)
+        std::printf("%s checked: %s\n", Classes(classes.size()).c_str(),
+                    problems.empty() ? "all match" : problems.c_str());
     if (!failed.empty())
-        summary += std::string(differ.empty() ? "" : "; ") + std::to_string(failed.size()) +
-                   " failed: " + Listed(failed);
-    std::printf("%s\n", summary.c_str());
-    return failed.empty() ? kFailed : kUsageError;
+        return kUsageError;
+    return problems.empty() ? 0 : kFailed;
 }
 
 // The classes --only names, in file order; false after naming one that is
@@ -323,14 +428,16 @@ int RunProjectCommand(const GenOptions& options, ISettingsStore& store)
         return kFailed;
     }
     std::string connectString;
-    connectString.reserve(project.dataSource.size());
-    connectString = project.dataSource;
+    if (!DataSourceOf(project, options, connectString, error))
+        return UsageError(error);
     Session session(options, store);
     TerminalUser user(ReplaceAnswer::No, stdin, stderr);
-    if (const int status =
-            ConnectCommand(session.db, connectString, options.hasPassword, user,
-                           session.upperDbmsName, options.check ? kUsageError : kFailed))
+    if (const int status = ConnectCommand(session.db, connectString, options.hasPassword, user,
+                                          session.upperDbmsName, kUsageError))
         return status;
+    session.catalog.emplace(session.db, session.upperDbmsName, store);
+    if (!session.catalog->List(user))
+        return kUsageError;
     return options.check ? CheckAll(project, classes, session)
                          : GenerateAll(project, classes, session);
 }

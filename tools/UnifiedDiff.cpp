@@ -85,16 +85,14 @@ std::vector<Edit> EditScript(const std::vector<std::string_view>& a,
     return edits;
 }
 
+// The line as it stands, its CR kept: a patch of a file with CR LF line
+// ends must carry them to apply.
 void AppendLine(std::string& out, char mark, std::string_view line)
 {
     out += mark;
-    const bool ended = !line.empty() && line.back() == '\n';
-    if (ended)
-        line.remove_suffix(line.size() >= 2 && line[line.size() - 2] == '\r' ? 2 : 1);
     out.append(line.data(), line.size());
-    out += '\n';
-    if (!ended)
-        out += "\\ No newline at end of file\n";
+    if (line.empty() || line.back() != '\n')
+        out += "\n\\ No newline at end of file\n";
 }
 
 // "start,count" of a hunk's range, "start" alone for one line; an empty

@@ -12,6 +12,7 @@
 #include "ToolStatus.h"
 #include "UserSettingsStore.h"
 #include "Version.h"
+#include "Watchdog.h"
 
 #include <cstdio>
 #include <exception>
@@ -47,6 +48,7 @@ int Run(int argc, char** argv)
     if (!settingsProblem.empty())
         return UsageError(settingsProblem);
 
+    SetWaitLimit(options.timeoutSeconds);
     TerminalUser user(options.replace, stdin, stderr);
     if (!options.projectFile.empty() || !options.initProjectFile.empty() || options.hasConnect)
         // The commands that connect hold a connection string, perhaps with a

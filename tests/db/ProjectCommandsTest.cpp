@@ -7,18 +7,23 @@
 #include <sql.h>
 #include <sqlext.h>
 
+#include <algorithm>
+#include <arpa/inet.h>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <netinet/in.h>
 #include <pty.h>
 #include <sstream>
 #include <string>
 #include <sys/resource.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -123,9 +128,7 @@ protected:
         ASSERT_NE(mkdtemp(pattern), nullptr);
         dir = pattern;
         database = "quorvane_project_" + std::to_string(getpid()) + "_" + std::to_string(++serial);
-        server.Run("CREATE DATABASE " + database);
-        for (const char* sql : kProcedures)
-            server.Run("CREATE PROCEDURE " + database + "." + std::string(sql).substr(17));
+        FreshProcedures();
         dataSource = "DSN=QuorvaneSqlServer;DATABASE=" + database;
         project = dir + "/project.json";
     }
@@ -148,6 +151,8 @@ protected:
             return ToolRun();
         const pid_t child = fork();
         if (child == 0) {
+            if (!workingFolder.empty() && chdir(workingFolder.c_str()) != 0)
+                _exit(126);
             const int in = open((dir + "/in").c_str(), O_RDONLY);
             const int out =
                 terminal ? slave : open((dir + "/out").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
@@ -203,7 +208,18 @@ protected:
 
     // Run in the tool's process before it starts, when set.
     std::function<void()> prepareChild;
+
+    // Drops and makes again the test's database with the three procedures.
+    void FreshProcedures()
+    {
+        server.Run("DROP DATABASE IF EXISTS " + database);
+        server.Run("CREATE DATABASE " + database);
+        for (const char* sql : kProcedures)
+            server.Run("CREATE PROCEDURE " + database + "." + std::string(sql).substr(17));
+    }
+
     static int serial;
+    std::string workingFolder; // the tool's current folder; empty: the test's
     Server server;
     std::string dir;
     std::string database;
@@ -226,15 +242,17 @@ TEST_F(ProjectCommands, InitGenerateAndCheckGiveZero)
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.out, project + ": 3 classes\n");
     const std::string written = File("project.json");
-    for (const char* part : {"\"class\": \"Cp_orders\"", "\"file\": \"p_orders.cpp\"",
-                             "\"procedure\": \"p_plain\"", "\"folder\": \".\""})
+    for (const char* part :
+         {"\"class\": \"Cp_orders\"", "\"file\": \"p_orders.cpp\"", "\"procedure\": \"p_plain\"",
+          "\"folder\": \".\"", "\"execute\": true"})
         EXPECT_TRUE(Contains(written, part)) << written;
     EXPECT_TRUE(Contains(written, "\"dataSource\": \"" + dataSource + "\"")) << written;
 
     run = Tool({"--project", project});
     ASSERT_EQ(run.status, 0) << run.err;
-    EXPECT_EQ(run.out, "3 classes generated\n") << "no progress lines without a terminal";
+    EXPECT_EQ(run.out, "3 classes: 3 written\n") << "no progress lines without a terminal";
     EXPECT_EQ(run.err, "");
+    EXPECT_TRUE(Contains(File("p_orders.h"), "\tlong m_id;")) << "the trial found the columns";
     for (const char* name :
          {"p_orders.cpp", "p_orders.h", "p_plain.cpp", "p_plain.h", "p_total.cpp", "p_total.h"})
         EXPECT_TRUE(fs::is_regular_file(dir + "/" + name)) << name;
@@ -245,6 +263,9 @@ TEST_F(ProjectCommands, InitGenerateAndCheckGiveZero)
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.out, "3 classes checked: all match\n");
     EXPECT_EQ(run.err, "");
+    run = Tool({"--project", project});
+    EXPECT_EQ(run.out, "3 classes: 3 unchanged\n");
+    EXPECT_EQ(Tool({"--project", project, "--quiet"}).out, "");
 
     // A project file is never replaced.
     WriteFile(project, "{}");
@@ -290,10 +311,10 @@ TEST_F(ProjectCommands, AnAlteredProcedureMakesCheckShowTheNewMember)
     const ToolRun run = Tool({"--project", project, "--check"});
     EXPECT_EQ(run.status, 1) << run.err;
     const std::string path = dir + "/p_orders.h";
-    EXPECT_TRUE(Contains(run.out, "--- " + path + "\n+++ " + path + " (generated)\n")) << run.out;
-    EXPECT_TRUE(Contains(run.out, "\n+\tCString m_p_regionParam;\n")) << run.out;
-    EXPECT_TRUE(Contains(run.out, "\n-\treturn _T(\"{CALL p_orders (?)}\");\n"
-                                  "+\treturn _T(\"{CALL p_orders (?,?)}\");\n"))
+    EXPECT_TRUE(Contains(run.out, "--- " + path + "\n+++ " + path + "\t(generated)\n")) << run.out;
+    EXPECT_TRUE(Contains(run.out, "\n+\tCString m_p_regionParam;\r\n")) << run.out;
+    EXPECT_TRUE(Contains(run.out, "\n-\treturn _T(\"{CALL p_orders (?)}\");\r\n"
+                                  "+\treturn _T(\"{CALL p_orders (?,?)}\");\r\n"))
         << run.out;
     EXPECT_TRUE(Contains(run.out, "\n3 classes checked: 1 differ: p_orders\n")) << run.out;
     EXPECT_FALSE(Contains(run.out, "QRVN_")) << "the kept GUID is no difference";
@@ -337,7 +358,7 @@ TEST_F(ProjectCommands, RegeneratingMatchesAgainAndKeepsTheGuid)
     EXPECT_NE(FirstLine(File("p_plain.h")), FirstLine(plainHeader));
 }
 
-TEST_F(ProjectCommands, ADroppedProcedureFailsAloneWhileTheOthersAreWritten)
+TEST_F(ProjectCommands, ADroppedProcedureIsDriftWhileTheOthersAreWritten)
 {
     ASSERT_EQ(Init().status, 0);
     // Without parameters the catalog tells nothing about it: the listing does.
@@ -345,15 +366,17 @@ TEST_F(ProjectCommands, ADroppedProcedureFailsAloneWhileTheOthersAreWritten)
 
     ToolRun run = Tool({"--project", project});
     EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.err, "p_plain: the procedure was not found on the data source\n");
-    EXPECT_EQ(run.out, "2 of 3 classes generated; failed: p_plain\n");
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(run.out, "dropped: p_plain (class Cp_plain, files p_plain.cpp, p_plain.h)\n"
+                       "3 classes: 2 written; 1 dropped: p_plain\n");
     for (const char* name : {"p_orders.cpp", "p_orders.h", "p_total.cpp", "p_total.h"})
         EXPECT_TRUE(fs::is_regular_file(dir + "/" + name)) << name;
     EXPECT_FALSE(fs::exists(dir + "/p_plain.cpp"));
 
     run = Tool({"--project", project, "--check"});
-    EXPECT_EQ(run.status, 2) << "an error, not a difference";
-    EXPECT_EQ(run.out, "3 classes checked: 1 failed: p_plain\n");
+    EXPECT_EQ(run.status, 1) << "a difference, not an error";
+    EXPECT_EQ(run.out, "dropped: p_plain (class Cp_plain, files p_plain.cpp, p_plain.h)\n"
+                       "3 classes checked: 1 dropped: p_plain\n");
 }
 
 TEST_F(ProjectCommands, WrongProjectFilesAreRefusedAndNothingIsWritten)
@@ -397,12 +420,19 @@ TEST_F(ProjectCommands, WrongProjectFilesAreRefusedAndNothingIsWritten)
 TEST_F(ProjectCommands, CheckReportsMissingFiles)
 {
     Generated();
+    const std::string header = File("p_total.h");
     fs::remove(dir + "/p_total.h");
     fs::remove(dir + "/p_plain.cpp");
     const ToolRun run = Tool({"--project", project, "--check"});
     EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.out, "missing: " + dir + "/p_plain.cpp\nmissing: " + dir +
-                           "/p_total.h\n3 classes checked: 2 differ: p_plain, p_total\n");
+    const std::string missing = "missing: " + dir + "/p_total.h\n--- /dev/null\n+++ " + dir +
+                                "/p_total.h\t(generated)\n@@ -0,0 +1," +
+                                std::to_string(std::count(header.begin(), header.end(), '\n') +
+                                               (header.back() == '\n' ? 0 : 1)) +
+                                " @@\n+";
+    EXPECT_TRUE(Contains(run.out, missing)) << run.out;
+    EXPECT_TRUE(Contains(run.out, "missing: " + dir + "/p_plain.cpp\n")) << run.out;
+    EXPECT_TRUE(Contains(run.out, "\n3 classes checked: 2 differ: p_plain, p_total\n")) << run.out;
     EXPECT_FALSE(fs::exists(dir + "/p_total.h"));
 }
 
@@ -414,13 +444,13 @@ TEST_F(ProjectCommands, ProgressLinesOnlyOnATerminal)
     EXPECT_EQ(run.out, "[1/3] p_orders -> p_orders.cpp, p_orders.h\r\n"
                        "[2/3] p_plain -> p_plain.cpp, p_plain.h\r\n"
                        "[3/3] p_total -> p_total.cpp, p_total.h\r\n"
-                       "3 classes generated\r\n");
+                       "3 classes: 3 written\r\n");
 
     run = Tool({"--project", project, "--only", "p_total", "p_orders"}, "", true);
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.out, "[1/2] p_orders -> p_orders.cpp, p_orders.h\r\n"
                        "[2/2] p_total -> p_total.cpp, p_total.h\r\n"
-                       "2 classes generated\r\n")
+                       "2 classes: 2 unchanged\r\n")
         << "file order, whatever the order of --only";
 
     run = Tool({"--project", project, "--only", "p_nothing"});
@@ -484,4 +514,209 @@ TEST_F(ProjectCommands, ThePasswordComesFromStandardInputAndIsNeverWritten)
     run = Init({"--match", "nothing*"});
     EXPECT_EQ(run.status, 1);
     EXPECT_FALSE(fs::exists(project));
+}
+
+// Drift (a file that differs, a procedure dropped) exits 1; a project file,
+// connection or catalog that cannot be read exits 2; checking and
+// generating alike.
+TEST_F(ProjectCommands, ExitStatusesTellDriftFromBreakage)
+{
+    const std::string alter = [this] {
+        return "CREATE PROCEDURE " + database + ".p_orders (IN p_id INT, IN p_more INT) SELECT 1";
+    }();
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        std::vector<std::string> args;
+        int status;
+        std::string last; // the last line of standard output, or of standard error
+    };
+    const std::string noSource = "DSN=QuorvaneNoSuchSource";
+    const std::string noListing = "DSN=QuorvaneNoProcedures;DATABASE=" + database;
+    const Case cases[] = {
+        {"unchanged", [] {}, {"--check"}, 0, "3 classes checked: all match"},
+        {"unchanged, generating", [] {}, {}, 0, "3 classes: 3 unchanged"},
+        {"altered",
+         [&] {
+             server.Run("DROP PROCEDURE " + database + ".p_orders");
+             server.Run(alter);
+         },
+         {"--check"},
+         1,
+         "3 classes checked: 1 differ: p_orders"},
+        {"dropped",
+         [&] { server.Run("DROP PROCEDURE " + database + ".p_plain"); },
+         {"--check"},
+         1,
+         "3 classes checked: 1 dropped: p_plain"},
+        {"dropped, generating",
+         [&] { server.Run("DROP PROCEDURE " + database + ".p_total"); },
+         {},
+         1,
+         "3 classes: 2 unchanged; 1 dropped: p_total"},
+        {"unreadable project file",
+         [&] { WriteFile(project, "{\"dataSource\": "); },
+         {"--check"},
+         2,
+         ""},
+        {"no such data source", [] {}, {"--check", "--data-source", noSource}, 2, ""},
+        {"no such data source, generating", [] {}, {"--data-source", noSource}, 2, ""},
+        {"no listing",
+         [] {},
+         {"--check", "--data-source", noListing},
+         2,
+         "::SQLProcedures not supported."},
+        {"no listing, generating",
+         [] {},
+         {"--data-source", noListing},
+         2,
+         "::SQLProcedures not supported."},
+    };
+    for (const Case& c : cases) {
+        FreshProcedures();
+        fs::remove(project);
+        Generated();
+        c.change();
+        std::vector<std::string> args = {"--project", project};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        const ToolRun run = Tool(args);
+        EXPECT_EQ(run.status, c.status) << c.what << "\n" << run.out << run.err;
+        const std::string& shown = c.status == 2 ? run.err : run.out;
+        const size_t end = shown.size() - (shown.empty() ? 0 : 1);
+        const std::string last = shown.substr(shown.rfind('\n', end - 1) + 1, std::string::npos);
+        if (!c.last.empty()) {
+            EXPECT_EQ(last, c.last + "\n") << c.what;
+        }
+        if (c.status == 2) {
+            EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << c.what << run.err;
+        }
+    }
+}
+
+// CI: the diff --check prints is applied with git apply (files stored with
+// CR LF) or patch -p0, and --check is clean afterwards; in a repository
+// that stores the files with LF (text=auto), --check --ignore-eol does the
+// same on the LF files.
+TEST_F(ProjectCommands, TheDiffAppliesWithGitApplyAndPatch)
+{
+    const std::string repo = dir + "/repo";
+    fs::create_directories(repo + "/src");
+    WriteFile(repo + "/project.json", R"({"dataSource": ")" + dataSource + R"(", "folder": "src",
+        "classes": [{"procedure": "p_orders", "class": "COrders"},
+                    {"procedure": "p_total", "class": "CTotal"}]})");
+    const auto sh = [&](const std::string& command) {
+        return std::system(("cd '" + repo + "' && " + command + " >/dev/null 2>&1").c_str());
+    };
+    ASSERT_EQ(sh("git init -q . && git config user.email t@example.org && git config "
+                 "user.name Test"),
+              0);
+    workingFolder = repo;
+    ASSERT_EQ(Tool({"--project", "project.json"}).status, 0);
+    ASSERT_EQ(sh("git add -A && git commit -qm generated"), 0);
+
+    const auto drift = [&] {
+        server.Run("DROP PROCEDURE " + database + ".p_orders");
+        server.Run("CREATE PROCEDURE " + database +
+                   ".p_orders (IN p_id INT, IN p_region VARCHAR(20)) SELECT p_id AS id");
+        fs::remove(repo + "/src/Total.h");
+    };
+    drift();
+    ToolRun run = Tool({"--project", "project.json", "--check"});
+    ASSERT_EQ(run.status, 1) << run.err;
+    WriteFile(dir + "/check.patch", run.out);
+    EXPECT_TRUE(Contains(run.out, "--- ./src/Orders.h\n+++ ./src/Orders.h\t(generated)\n"));
+    EXPECT_EQ(sh("patch -p0 --dry-run < '" + dir + "/check.patch'"), 0);
+    ASSERT_EQ(sh("git apply '" + dir + "/check.patch'"), 0);
+    run = Tool({"--project", "project.json", "--check"});
+    EXPECT_EQ(run.status, 0) << run.out;
+    EXPECT_EQ(run.out, "2 classes checked: all match\n");
+
+    // patch -p0 does the same from the committed files.
+    ASSERT_EQ(sh("git checkout -q -- src"), 0);
+    fs::remove(repo + "/src/Total.h");
+    ASSERT_EQ(sh("patch -p0 < '" + dir + "/check.patch'"), 0);
+    EXPECT_EQ(Tool({"--project", "project.json", "--check"}).status, 0);
+
+    // The repository stores LF: the files come out of a fresh checkout with
+    // LF, and only --ignore-eol sees them as they are.
+    FreshProcedures();
+    ASSERT_EQ(sh("git checkout -q -- src && printf '* text=auto\\n' > .gitattributes && "
+                 "git add --renormalize -A . && "
+                 "git commit -qm lf && rm -rf src && git checkout -q -- src"),
+              0);
+    ASSERT_FALSE(Contains(ReadFile(repo + "/src/Orders.h"), "\r"));
+    EXPECT_EQ(Tool({"--project", "project.json", "--check"}).status, 1);
+    run = Tool({"--project", "project.json", "--check", "--ignore-eol"});
+    EXPECT_EQ(run.status, 0) << run.out;
+    drift();
+    run = Tool({"--project", "project.json", "--check", "--ignore-eol"});
+    ASSERT_EQ(run.status, 1);
+    EXPECT_FALSE(Contains(run.out, "\r"));
+    WriteFile(dir + "/lf.patch", run.out);
+    ASSERT_EQ(sh("git apply '" + dir + "/lf.patch'"), 0);
+    EXPECT_EQ(Tool({"--project", "project.json", "--check", "--ignore-eol"}).out,
+              "2 classes checked: all match\n");
+}
+
+// CI points the same project at its own database: --data-source, else
+// QUORVANE_DATA_SOURCE, over the file's; never with a password.
+TEST_F(ProjectCommands, TheDataSourceCanBeGivenForTheRun)
+{
+    WriteFile(project, R"({"dataSource": "DSN=QuorvaneNoSuchSource", "folder": ".",
+        "classes": [{"procedure": "p_orders", "class": "COrders"}]})");
+    ToolRun run = Tool({"--project", project, "--data-source", dataSource});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, "1 class: 1 written\n");
+
+    setenv("QUORVANE_DATA_SOURCE", dataSource.c_str(), 1);
+    run = Tool({"--project", project, "--check"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    run = Tool({"--project", project, "--check", "--data-source", "DSN=QuorvaneNoSuchSource"});
+    EXPECT_EQ(run.status, 2) << "--data-source goes before the environment";
+    setenv("QUORVANE_DATA_SOURCE", (dataSource + ";PWD=Env-Secret-7").c_str(), 1);
+    run = Tool({"--project", project, "--check"});
+    unsetenv("QUORVANE_DATA_SOURCE");
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.err, "quorvane-gen: QUORVANE_DATA_SOURCE: holds a password (PWD); give it "
+                       "with --password -\n");
+    run = Tool({"--project", project, "--check", "--data-source", dataSource + ";pwd=x"});
+    EXPECT_EQ(run.status, 2);
+    EXPECT_TRUE(Contains(run.err, "--data-source: holds a password (pwd)")) << run.err;
+}
+
+// A data source that accepts the connection and never answers: every
+// command gives up after --timeout (plus the driver's grace) with one line
+// and status 2. MariaDB's driver ignores the login timeout, so here the
+// tool's own alarm ends the wait.
+TEST_F(ProjectCommands, ASilentDataSourceEndsWithOneLineAndStatus2)
+{
+    // A listening socket that never accepts: the kernel completes the
+    // connection, and nothing ever answers on it.
+    const int listener = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    ASSERT_EQ(bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    ASSERT_EQ(listen(listener, 16), 0);
+    ASSERT_EQ(getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length), 0);
+    const std::string silent =
+        "DRIVER=MariaDB;SERVER=127.0.0.1;PORT=" + std::to_string(ntohs(address.sin_port));
+    WriteFile(project, R"({"dataSource": ")" + silent + R"(", "folder": ".",
+        "classes": [{"procedure": "p_orders", "class": "COrders"}]})");
+    const std::vector<std::string> commands[] = {
+        {"--connect", silent, "--list"},
+        {"--connect", silent, "--init-project", dir + "/new.json"},
+        {"--project", project, "--check"},
+    };
+    for (std::vector<std::string> args : commands) {
+        args.insert(args.end(), {"--timeout", "1"});
+        const ToolRun run = Tool(args);
+        EXPECT_EQ(run.status, 2) << args[2];
+        EXPECT_EQ(run.err,
+                  "quorvane-gen: the data source did not answer within 1 seconds (--timeout)\n");
+        EXPECT_EQ(run.out, "");
+    }
+    close(listener);
+    EXPECT_FALSE(fs::exists(dir + "/new.json"));
 }

@@ -27,6 +27,14 @@ TEST(HeaderGuid, ReadsBackTheGuidOfAGeneratedHeader)
     // The two guard lines are enough.
     EXPECT_EQ(GuidOfGeneratedGuard(header.substr(0, header.find("\r\n\r\n") + 2), "Orders.h"),
               kOrdersGuid);
+    // As a repository that stores text with LF checks it out.
+    std::string lineFeedsOnly = header;
+    for (size_t at; (at = lineFeedsOnly.find("\r\n")) != std::string::npos;)
+        lineFeedsOnly.erase(at, 1);
+    EXPECT_EQ(GuidOfGeneratedGuard(lineFeedsOnly, "Orders.h"), kOrdersGuid);
+    std::string mixed = header;
+    mixed.erase(mixed.find("\r\n"), 1);
+    EXPECT_EQ(GuidOfGeneratedGuard(mixed, "Orders.h"), "") << "one line end of each kind";
 
     TempDir dir;
     WriteBytes(dir / "Orders.h", header);
@@ -40,9 +48,6 @@ TEST(HeaderGuid, AnyOtherBeginningGivesNone)
     const std::string header = OrdersHeader(kOrdersGuid);
     std::string secondLineChanged = header;
     secondLineChanged[secondLineChanged.find("#define") + 20] = '0';
-    std::string lineFeedsOnly = header;
-    for (size_t at; (at = lineFeedsOnly.find("\r\n")) != std::string::npos;)
-        lineFeedsOnly.erase(at, 1);
     std::string lowerCase = header;
     for (size_t at = lowerCase.find("1A2B"); at != std::string::npos; at = lowerCase.find("1A2B"))
         lowerCase.replace(at, 4, "1a2b");
@@ -56,7 +61,6 @@ TEST(HeaderGuid, AnyOtherBeginningGivesNone)
         {OrdersHeader("00000000-0000-0000-0000-000000000000"), "Orders.h", "the plain guard"},
         {header, "Invoices.h", "the guard of another header name"},
         {secondLineChanged, "Orders.h", "a second line that does not repeat the first"},
-        {lineFeedsOnly, "Orders.h", "line feeds without carriage returns"},
         {lowerCase, "Orders.h", "lower-case hexadecimal digits"},
         {header.substr(0, 40), "Orders.h", "a cut first line"},
         {"", "Orders.h", "an empty file"},

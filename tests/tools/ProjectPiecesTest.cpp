@@ -279,10 +279,14 @@ TEST(UnifiedDiff, HunksAreTheOnesGnuDiffPrints)
     EXPECT_EQ(UnifiedDiff(numbered, numbered, "a", "b"), "");
 }
 
-TEST(UnifiedDiff, ShowsLinesWithoutTheirCarriageReturns)
+TEST(UnifiedDiff, KeepsCarriageReturnsSoThePatchApplies)
 {
-    EXPECT_EQ(UnifiedDiff("a\r\nb\r\nc", "a\r\nB\r\nc", "old", "new"),
-              "--- old\n+++ new\n@@ -1,3 +1,3 @@\n a\n-b\n+B\n c\n\\ No newline at end of file\n");
+    const std::string ours = UnifiedDiff("a\r\nb\r\nc", "a\r\nB\r\nc", "old", "new");
+    EXPECT_EQ(ours, "--- old\n+++ new\n@@ -1,3 +1,3 @@\n a\r\n-b\r\n+B\r\n c\n"
+                    "\\ No newline at end of file\n");
+    EXPECT_EQ(ours.substr(16), SystemDiffHunks("a\r\nb\r\nc", "a\r\nB\r\nc"));
+    EXPECT_EQ(UnifiedDiff("", "x\r\n", "/dev/null", "new"),
+              "--- /dev/null\n+++ new\n@@ -0,0 +1 @@\n+x\r\n");
 }
 
 TEST(ProjectOptions, CommandLinesThatDoNotFit)
@@ -301,6 +305,19 @@ TEST(ProjectOptions, CommandLinesThatDoNotFit)
          "cannot both read standard input"},
         {{"--connect", "DSN=S", "--list", "--match", "sp_*"}, "--match goes with --init-project"},
         {{"--project="}, "--project needs a file name"},
+        {{"--list"}, "--list needs --connect"},
+        {{"--describe", "sp_a"}, "--describe needs --connect"},
+        {{"--project", "p.json", "--ignore-eol"}, "--ignore-eol goes with --check"},
+        {{"--project", "p.json", "--prune"}, "--prune goes with --update-project"},
+        {{"--project", "p.json", "--update-project", "--check"},
+         "--check does not go with --update-project"},
+        {{"--data-source", "DSN=S"}, "--data-source goes with --project"},
+        {{"--connect", "DSN=S", "--list", "--quiet"}, "--quiet goes with --project"},
+        {{"--table", "t.json", "--class", "C", "--dir", ".", "--timeout", "5"},
+         "--timeout goes with --connect"},
+        {{"--connect", "DSN=S", "--list", "--timeout", "-1"}, "--timeout: a whole number"},
+        {{"--connect", "DSN=S", "--list", "--timeout", "9999999"}, "--timeout: a whole number"},
+        {{"--connect", "DSN=S", "--list", "--timeout", ""}, "--timeout: a whole number"},
     };
     for (const auto& [args, problem] : cases) {
         const ParsedOptions parsed = ParseGenOptions(args);
@@ -314,6 +331,11 @@ TEST(ProjectOptions, CommandLinesThatDoNotFit)
     EXPECT_EQ(parsed.options.only, (std::vector<std::string>{"sp_a", "sp b"}));
     EXPECT_TRUE(parsed.options.check);
     EXPECT_TRUE(ParseGenOptions({"--project", "p.json", "--password", "-"}).ok);
+    EXPECT_EQ(ParseGenOptions({"--project", "p.json"}).options.timeoutSeconds, 30);
+    EXPECT_EQ(ParseGenOptions({"--project", "p.json", "--timeout=0"}).options.timeoutSeconds, 0);
+    EXPECT_EQ(ParseGenOptions({"--connect", "DSN=S", "--list", "--timeout", "2147483"})
+                  .options.timeoutSeconds,
+              2147483);
     EXPECT_TRUE(ParseGenOptions({"--connect", "DSN=S", "--init-project", "p.json", "--match",
                                  "sp_*", "--password", "-"})
                     .ok);

@@ -1,0 +1,107 @@
+// The one catalog pass of a project run against a describe per procedure:
+// every procedure of each data source of the bed gets the same table, row
+// for row, scale, counters, bindings and status text, whichever way it was
+// read; and the run chooses the pass only where it saves calls.
+
+#include "CatalogPass.h"
+#include "DbTestSupport.h"
+#include "ProcedureColumnTable.h"
+#include "ProjectCatalog.h"
+#include "ServerIdentity.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// Everything of a table the generator and the trial execution read.
+std::string Snapshot(ProcedureColumnTable& table)
+{
+    std::string text = ShownProcedureName(table.Procedure()) + "|" + table.Procedure().owner +
+                       "\n" + table.StatusText() + "\n";
+    for (int r = 0; r < table.RowCount(); ++r)
+        text += table.RowText(r) + std::to_string(table.Scale(r)) + "\n";
+    const ProcedureColumnTable::Counts counts = table.GetCounts();
+    for (int32_t n : {counts.fields, counts.params, counts.input, counts.inout, counts.output,
+                      counts.returnValue})
+        text += std::to_string(n) + " ";
+    for (const auto& b : table.ParamBindings())
+        text += "\n" + std::to_string(b->ColumnType) + " " + std::to_string(b->DataType) + " " +
+                std::to_string(b->Precision) + " " + std::to_string(b->Length) + " " +
+                std::to_string(b->Scale);
+    return text;
+}
+
+class CatalogPassBed : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(CatalogPassBed, EveryProcedureGetsTheTableOfItsOwnDescribe)
+{
+    CDatabase db;
+    Connect(db, GetParam());
+    const std::string upper = CheckServer(db).dbmsNameUpper;
+    InMemorySettingsStore settings;
+    RecordingUser user;
+    ProjectCatalog catalog(db, upper, settings);
+    ASSERT_TRUE(catalog.List(user));
+    std::vector<std::string> procedures = catalog.ListedNames();
+    ASSERT_GE(procedures.size(), 4u);
+    // A name the data source does not have, and one that differs from a
+    // listed one only in letter case, are described on their own.
+    procedures.push_back("no_such_procedure");
+    procedures.push_back("SP_ORDERS");
+    catalog.Plan(procedures);
+    ASSERT_TRUE(catalog.PassRead()) << "every procedure of the catalog: one pass";
+
+    for (const std::string& name : procedures) {
+        ProcedureColumnTable fromPass, described;
+        const ProjectCatalog::Found found = catalog.Fill(name, fromPass, user);
+        const ProcedureLookup lookup = LookUpProcedure(catalog.Listed(), name);
+        ASSERT_TRUE(FillFromCatalog(db, described, lookup.procedure, IsSqlServerKind(upper),
+                                    settings, user));
+        EXPECT_EQ(Snapshot(fromPass), Snapshot(described)) << name;
+        const bool gone =
+            described.RowCount() == 0 && lookup.outcome != ProcedureLookup::Outcome::Found;
+        EXPECT_EQ(found, gone ? ProjectCatalog::Found::Dropped : ProjectCatalog::Found::Described)
+            << name;
+    }
+    for (const ShownMessage& message : user.messages)
+        ADD_FAILURE() << message.text;
+}
+
+INSTANTIATE_TEST_SUITE_P(DataSources, CatalogPassBed,
+                         ::testing::Values("QuorvaneSqlServer", "QuorvaneOddNames",
+                                           "QuorvaneAnywhere"));
+
+TEST(CatalogPass, AFewClassesOfALargeCatalogAreDescribedOneByOne)
+{
+    CDatabase db;
+    Connect(db, "QuorvaneOddNames");
+    InMemorySettingsStore settings;
+    RecordingUser user;
+    const std::string upper = CheckServer(db).dbmsNameUpper;
+    ProjectCatalog catalog(db, upper, settings);
+    ASSERT_TRUE(catalog.List(user));
+    // One class: a describe always costs less than the pass.
+    catalog.Plan({catalog.ListedNames().front()});
+    ProcedureColumnTable table;
+    EXPECT_EQ(catalog.Fill(catalog.ListedNames().front(), table, user),
+              ProjectCatalog::Found::Described);
+    EXPECT_FALSE(catalog.PassRead());
+}
+
+TEST(CatalogPass, ADriverWithoutTheCatalogFunctionFallsBackToItsNotice)
+{
+    CDatabase db;
+    Connect(db, "QuorvaneNoProcedureColumns");
+    InMemorySettingsStore settings;
+    RecordingUser user;
+    ProjectCatalog catalog(db, CheckServer(db).dbmsNameUpper, settings);
+    ASSERT_TRUE(catalog.List(user));
+    catalog.Plan(catalog.ListedNames());
+    EXPECT_FALSE(catalog.PassRead());
+    ProcedureColumnTable table;
+    EXPECT_EQ(catalog.Fill("sp_orders", table, user), ProjectCatalog::Found::Described);
+    ASSERT_EQ(user.messages.size(), 1u);
+    EXPECT_EQ(user.messages[0].text, kProcedureColumnsNotSupportedText);
+}
+
+} // namespace
