@@ -68,9 +68,8 @@ unsigned ArmGiveUpAlarm(unsigned seconds)
         DeleteTimerQueueTimer(nullptr, g_giveUpTimer, INVALID_HANDLE_VALUE);
         g_giveUpTimer = nullptr;
     }
-    if (seconds > 0 &&
-        CreateTimerQueueTimer(&g_giveUpTimer, nullptr, OnGiveUp, nullptr, seconds * 1000, 0,
-                              WT_EXECUTEONLYONCE))
+    if (seconds > 0 && CreateTimerQueueTimer(&g_giveUpTimer, nullptr, OnGiveUp, nullptr,
+                                             seconds * 1000, 0, WT_EXECUTEONLYONCE))
         g_giveUpDue = GetTickCount64() + seconds * 1000ULL;
     return left;
 }

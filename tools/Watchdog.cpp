@@ -33,8 +33,7 @@ int WaitLimit()
 bool IsTimeout(const CDBException& e)
 {
     for (const DiagRecord& record : e.m_records)
-        if (record.sqlState == "HYT00" || record.sqlState == "HYT01" ||
-            record.sqlState == "S1T00")
+        if (record.sqlState == "HYT00" || record.sqlState == "HYT01" || record.sqlState == "S1T00")
             return true;
     return false;
 }
