@@ -96,6 +96,10 @@ int RunInitProject(const GenOptions& options, IUserInteraction& user, ISettingsS
         return kFailed;
     }
     project.classes = ClassesForProcedures(chosen);
+    // The pattern (every name without --match) stays in the file: --check
+    // reports the procedures that match it later, and --update-project adds
+    // them.
+    project.include = {options.match.empty() ? std::string("*") : options.match};
     // Result columns come from a trial execution, which is rolled back;
     // where the data source cannot run one, the classes read parameters only.
     project.execute = OffersExecute(upperDbmsName);

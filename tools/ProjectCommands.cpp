@@ -19,6 +19,7 @@
 #include "ProcedureColumnTable.h"
 #include "ProjectCatalog.h"
 #include "ProjectFile.h"
+#include "ProjectNames.h"
 #include "Terminal.h"
 #include "TerminalUser.h"
 #include "ToolStatus.h"
@@ -30,6 +31,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
+#include <set>
 
 namespace {
 
@@ -363,10 +365,39 @@ Checked CheckClass(const Project& project, const ProjectClass& c, Session& sessi
                                       : Checked::Failed;
 }
 
+// Whether the listing has the procedure the class names.
+bool IsListed(const Session& session, const ProjectClass& c)
+{
+    return LookUpProcedure(session.catalog->Listed(), c.procedure).outcome ==
+           ProcedureLookup::Outcome::Found;
+}
+
+// The listed procedures (shown texts, as --init-project lists them) that no
+// class names, however the class writes the name; false after the failure
+// was shown.
+bool UnclaimedProcedures(const Project& project, Session& session,
+                         std::vector<std::string>& unclaimed)
+{
+    std::vector<std::string> listed;
+    TerminalUser user(ReplaceAnswer::No, stdin, stderr);
+    if (!session.catalog->ListAsInit(user, listed))
+        return false;
+    std::set<std::string> claimed;
+    for (const ProjectClass& c : project.classes) {
+        const ProcedureLookup lookup = LookUpProcedure(session.catalog->Listed(), c.procedure);
+        if (lookup.outcome == ProcedureLookup::Outcome::Found)
+            claimed.insert(ShownProcedureName(lookup.procedure));
+    }
+    for (const std::string& name : listed)
+        if (claimed.count(name) == 0)
+            unclaimed.push_back(name);
+    return true;
+}
+
 int CheckAll(const Project& project, const std::vector<ProjectClass>& classes, Session& session)
 {
     session.catalog->Plan(ProceduresOf(classes));
-    std::vector<std::string> differ, dropped, failed;
+    std::vector<std::string> differ, dropped, failed, fresh;
     for (const ProjectClass& c : classes) {
         switch (CheckClass(project, c, session)) {
         case Checked::Same: break;
@@ -375,9 +406,18 @@ int CheckAll(const Project& project, const std::vector<ProjectClass>& classes, S
         case Checked::Failed: failed.push_back(c.procedure); break;
         }
     }
+    // A whole project is checked for procedures that belong in it too.
+    std::vector<std::string> listed;
+    if (session.options.only.empty() && !project.include.empty() &&
+        !UnclaimedProcedures(project, session, listed))
+        failed.push_back("(the listing)");
+    for (const std::string& name : NewProcedures(project, listed)) {
+        std::printf("new: %s\n", name.c_str());
+        fresh.push_back(name);
+    }
     std::string problems;
     for (const auto& [names, what] : {std::pair{&differ, "differ"}, std::pair{&dropped, "dropped"},
-                                      std::pair{&failed, "failed"}})
+                                      std::pair{&fresh, "new"}, std::pair{&failed, "failed"}})
         if (!names->empty())
             problems += (problems.empty() ? "" : "; ") + std::to_string(names->size()) + " " +
                         what + ": " + Listed(*names);
@@ -387,6 +427,74 @@ int CheckAll(const Project& project, const std::vector<ProjectClass>& classes, S
     if (!failed.empty())
         return kUsageError;
     return problems.empty() ? 0 : kFailed;
+}
+
+// --- Updating the project file
+
+// "added: NAME (class C, files F.cpp, F.h)", and the same for "removed:".
+void PrintClassLine(const char* what, const ProjectClass& c)
+{
+    std::printf("%s: %s (class %s, files %s, %s)\n", what, c.procedure.c_str(), c.className.c_str(),
+                c.fileName.c_str(), HeaderFileName(c.fileName).c_str());
+}
+
+// Adds classes for the new procedures and, with --prune, removes those of
+// dropped ones. The file is replaced through a temporary file, so a failure
+// leaves the old one as it was.
+int UpdateProject(const Project& project, Session& session)
+{
+    const std::string& path = session.options.projectFile;
+    std::vector<size_t> removed;
+    size_t kept = 0;
+    for (size_t i = 0; i < project.classes.size(); ++i) {
+        const ProjectClass& c = project.classes[i];
+        if (IsListed(session, c))
+            continue;
+        ClassUser user(c.procedure);
+        ProcedureColumnTable table;
+        const ProjectCatalog::Found found = session.catalog->Fill(c.procedure, table, user);
+        if (found == ProjectCatalog::Found::Failed)
+            return kUsageError;
+        if (found != ProjectCatalog::Found::Dropped)
+            continue;
+        if (session.options.prune) {
+            PrintClassLine("removed", c);
+            removed.push_back(i);
+        } else {
+            PrintDropped(c);
+            ++kept;
+        }
+    }
+    std::vector<std::string> listed;
+    if (!project.include.empty() && !UnclaimedProcedures(project, session, listed))
+        return kUsageError;
+    const std::vector<ProjectClass> added =
+        ClassesForProcedures(NewProcedures(project, listed), project.classes);
+    for (const ProjectClass& c : added)
+        PrintClassLine("added", c);
+    std::string summary = added.empty() && removed.empty()
+                              ? std::string("up to date")
+                              : std::to_string(added.size()) + " added, " +
+                                    std::to_string(removed.size()) + " removed";
+    if (kept != 0)
+        summary += "; " + std::to_string(kept) + " dropped kept (--prune removes them)";
+    if (!added.empty() || !removed.empty()) {
+        std::string text, edited, error;
+        if (!ReadInputFile(path, InputKind::ProjectFile, text, error))
+            return UsageError(error);
+        Project updated;
+        if (!EditProjectText(text, removed, added, edited, error) ||
+            !ReadProjectText(edited, FolderOfPath(path), updated, error))
+            return UsageError(path + ": not updated: " + error);
+        const std::string problem = WriteOutputFile(path, edited);
+        if (!problem.empty()) {
+            Complain(problem + "; " + path + " is as it was");
+            return kFailed;
+        }
+    }
+    if (!session.options.quiet)
+        std::printf("%s: %s\n", path.c_str(), summary.c_str());
+    return 0;
 }
 
 // The classes --only names, in file order; false after naming one that is
@@ -423,7 +531,7 @@ int RunProjectCommand(const GenOptions& options, ISettingsStore& store)
     std::vector<ProjectClass> classes;
     if (!SelectClasses(project, options, classes))
         return kUsageError;
-    if (!options.check && !IsFolder(project.directory)) {
+    if (!options.check && !options.updateProject && !IsFolder(project.directory)) {
         std::fprintf(stderr, "%s\n", FolderDoesNotExistText(project.directory).c_str());
         return kFailed;
     }
@@ -438,6 +546,8 @@ int RunProjectCommand(const GenOptions& options, ISettingsStore& store)
     session.catalog.emplace(session.db, session.upperDbmsName, store);
     if (!session.catalog->List(user))
         return kUsageError;
+    if (options.updateProject)
+        return UpdateProject(project, session);
     return options.check ? CheckAll(project, classes, session)
                          : GenerateAll(project, classes, session);
 }

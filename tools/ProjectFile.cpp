@@ -10,6 +10,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <initializer_list>
 #include <map>
 #include <new>
@@ -67,6 +68,20 @@ bool BoolOf(const Json* value, const char* key, const std::string& where, bool o
         throw BadProject{where + "\"" + key + "\": expected true or false, found " +
                          value->type_name()};
     return value->get<bool>();
+}
+
+// An optional list of non-empty pattern strings.
+std::vector<std::string> PatternsOf(const Json* value, const char* key)
+{
+    std::vector<std::string> patterns;
+    if (value == nullptr)
+        return patterns;
+    if (!value->is_array())
+        throw BadProject{std::string("\"") + key +
+                         "\": expected an array of name patterns, found " + value->type_name()};
+    for (const Json& pattern : *value)
+        patterns.push_back(StringOf(pattern, key, ""));
+    return patterns;
 }
 
 void CheckFileName(const std::string& file, const std::string& where)
@@ -130,7 +145,7 @@ void Fill(const Json& document, const std::string& baseFolder, Project& project)
 {
     if (!document.is_object())
         throw BadProject{std::string("expected an object, found ") + document.type_name()};
-    CheckKeys(document, {"dataSource", "folder", "execute", "classes"}, "");
+    CheckKeys(document, {"dataSource", "folder", "execute", "include", "exclude", "classes"}, "");
     project.dataSource = StringOf(Required(document, "dataSource", ""), "dataSource", "");
     const std::string password = PasswordKeyOf(project.dataSource);
     if (!password.empty())
@@ -140,6 +155,8 @@ void Fill(const Json& document, const std::string& baseFolder, Project& project)
     project.folder = StringOf(Required(document, "folder", ""), "folder", "");
     project.directory = Resolve(project.folder, baseFolder);
     project.execute = BoolOf(Find(document, "execute"), "execute", "", false);
+    project.include = PatternsOf(Find(document, "include"), "include");
+    project.exclude = PatternsOf(Find(document, "exclude"), "exclude");
     const Json& classes = Required(document, "classes", "");
     if (!classes.is_array())
         throw BadProject{std::string("\"classes\": expected an array, found ") +
@@ -217,8 +234,34 @@ std::string WriteProjectText(const Project& project)
     document["dataSource"] = project.dataSource;
     document["folder"] = project.folder;
     document["execute"] = project.execute;
+    if (!project.include.empty())
+        document["include"] = project.include;
+    if (!project.exclude.empty())
+        document["exclude"] = project.exclude;
     document["classes"] = std::move(classes);
     return document.dump(2) + "\n";
+}
+
+bool EditProjectText(const std::string& jsonText, const std::vector<size_t>& removed,
+                     const std::vector<ProjectClass>& added, std::string& edited,
+                     std::string& error)
+{
+    try {
+        Json document = Json::parse(jsonText);
+        Json& classes = document.at("classes");
+        std::vector<size_t> gone = removed;
+        std::sort(gone.rbegin(), gone.rend());
+        for (size_t i : gone)
+            classes.erase(i);
+        for (const ProjectClass& c : added)
+            classes.push_back(
+                Json{{"procedure", c.procedure}, {"class", c.className}, {"file", c.fileName}});
+        edited = document.dump(2) + "\n";
+        return true;
+    } catch (const Json::exception& e) {
+        error = text::EscapedForLine(e.what());
+        return false;
+    }
 }
 
 std::string FolderOfPath(const std::string& path)

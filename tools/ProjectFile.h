@@ -10,6 +10,11 @@
 // "file" follows the class name as the Generate Class dialog's does when
 // left out; a class's "execute" overrides the project's, which is false when
 // left out. The connection string may not hold a password.
+//
+// "include" and "exclude" are lists of name patterns (shell-style, as
+// --match takes them). With "include", a procedure of the data source that
+// matches one of them and none of "exclude" belongs in the project: --check
+// reports it as new when it has no class, and --update-project adds one.
 
 #include <string>
 #include <vector>
@@ -26,6 +31,8 @@ struct Project {
     std::string folder;    // as written
     std::string directory; // where the files go: folder resolved against the file's folder
     bool execute = false;
+    std::vector<std::string> include;
+    std::vector<std::string> exclude;
     std::vector<ProjectClass> classes;
 };
 
@@ -43,6 +50,13 @@ bool ReadProjectFile(const std::string& path, Project& project, std::string& err
 // leaves them out (IsWritableName).
 std::string WriteProjectText(const Project& project);
 bool IsWritableName(const std::string& name);
+
+// The project text with the classes of the given indices removed and the
+// given classes appended ("procedure", "class" and "file" each), every other
+// key and class kept as it was. False with the JSON library's problem.
+bool EditProjectText(const std::string& jsonText, const std::vector<size_t>& removed,
+                     const std::vector<ProjectClass>& added, std::string& edited,
+                     std::string& error);
 
 // The folder of a file's path: "." for a bare name.
 std::string FolderOfPath(const std::string& path);

@@ -1,8 +1,10 @@
 #include "ProjectNames.h"
 
 #include "Generate.h"
+#include "GeneratorNames.h"
 #include "NamePattern.h"
 
+#include <algorithm>
 #include <set>
 
 namespace {
@@ -23,15 +25,29 @@ std::string ClassNameForProcedure(const std::string& procedure)
     return name;
 }
 
-std::vector<ProjectClass> ClassesForProcedures(const std::vector<std::string>& procedures)
+std::vector<ProjectClass> ClassesForProcedures(const std::vector<std::string>& procedures,
+                                               const std::vector<ProjectClass>& existing)
 {
     std::vector<ProjectClass> classes;
-    std::set<std::string> taken;
+    std::set<std::string> taken, takenFiles;
+    for (const ProjectClass& c : existing) {
+        taken.insert(c.className);
+        takenFiles.insert(c.fileName);
+        takenFiles.insert(HeaderFileName(c.fileName));
+    }
+    const auto free = [&](const std::string& name) {
+        const std::string file = DefaultFileName(name);
+        return taken.count(name) == 0 && takenFiles.count(file) == 0 &&
+               takenFiles.count(HeaderFileName(file)) == 0;
+    };
     for (const std::string& procedure : procedures) {
         const std::string base = ClassNameForProcedure(procedure);
         std::string name = base;
-        for (int n = 2; !taken.insert(name).second; ++n)
+        for (int n = 2; !free(name); ++n)
             name = base + "_" + std::to_string(n);
+        taken.insert(name);
+        takenFiles.insert(DefaultFileName(name));
+        takenFiles.insert(HeaderFileName(DefaultFileName(name)));
         ProjectClass c;
         c.procedure = procedure;
         c.className = name;
@@ -39,6 +55,26 @@ std::vector<ProjectClass> ClassesForProcedures(const std::vector<std::string>& p
         classes.push_back(std::move(c));
     }
     return classes;
+}
+
+std::vector<std::string> NewProcedures(const Project& project,
+                                       const std::vector<std::string>& listed)
+{
+    std::vector<std::string> found;
+    if (project.include.empty())
+        return found;
+    std::set<std::string> seen;
+    for (const ProjectClass& c : project.classes)
+        seen.insert(c.procedure);
+    const auto matchesAny = [](const std::string& name, const std::vector<std::string>& patterns) {
+        return std::any_of(patterns.begin(), patterns.end(),
+                           [&](const std::string& p) { return MatchesPattern(name, p); });
+    };
+    for (const std::string& name : listed)
+        if (matchesAny(name, project.include) && !matchesAny(name, project.exclude) &&
+            IsWritableName(name) && seen.insert(name).second)
+            found.push_back(name);
+    return found;
 }
 
 bool MatchesPattern(const std::string& name, const std::string& pattern)

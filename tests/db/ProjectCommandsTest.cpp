@@ -516,6 +516,68 @@ TEST_F(ProjectCommands, ThePasswordComesFromStandardInputAndIsNeverWritten)
     EXPECT_FALSE(fs::exists(project));
 }
 
+// Procedures that match the project's "include" patterns and no "exclude"
+// one, and have no class, are new (exit 1); --update-project adds classes
+// for them and, with --prune, removes those of dropped procedures, every
+// other key of the file kept; a failed write leaves the file as it was.
+TEST_F(ProjectCommands, NewProceduresAreReportedAndUpdateProjectFollowsTheCatalog)
+{
+    WriteFile(project, R"({"dataSource": ")" + dataSource + R"(", "folder": ".",
+        "include": ["p_*"], "exclude": ["p_skip*"], "classes": [
+          {"procedure": "p_orders", "class": "Cp_orders", "execute": true},
+          {"procedure": "p_plain", "class": "Cp_plain"},
+          {"procedure": "p_total", "class": "Cp_total"}]})");
+    ASSERT_EQ(Tool({"--project", project}).status, 0);
+    for (const char* sql :
+         {"p_new (IN n INT) SELECT n", "p_skip_me () SELECT 1", "q_other () SELECT 1"})
+        server.Run("CREATE PROCEDURE " + database + "." + sql);
+    server.Run("DROP PROCEDURE " + database + ".p_plain");
+
+    ToolRun run = Tool({"--project", project, "--check"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.out, "dropped: p_plain (class Cp_plain, files p_plain.cpp, p_plain.h)\n"
+                       "new: p_new\n"
+                       "3 classes checked: 1 dropped: p_plain; 1 new: p_new\n");
+    EXPECT_EQ(Tool({"--project", project, "--check", "--only", "p_orders"}).out,
+              "1 class checked: all match\n")
+        << "--only checks those classes alone";
+
+    // A write that fails (a file size limit) keeps the old file.
+    const std::string before = ReadFile(project);
+    prepareChild = [] {
+        const rlimit limit{256, 256};
+        setrlimit(RLIMIT_FSIZE, &limit);
+    };
+    ASSERT_GT(before.size(), 256u);
+    run = Tool({"--project", project, "--update-project"});
+    prepareChild = nullptr;
+    EXPECT_EQ(run.status, 1);
+    EXPECT_TRUE(Contains(run.err, project + " is as it was")) << run.err;
+    EXPECT_EQ(ReadFile(project), before);
+
+    const std::string dropped = "dropped: p_plain (class Cp_plain, files p_plain.cpp, p_plain.h)\n";
+    run = Tool({"--project", project, "--update-project"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, dropped + "added: p_new (class Cp_new, files p_new.cpp, p_new.h)\n" +
+                           project +
+                           ": 1 added, 0 removed; 1 dropped kept (--prune removes them)\n");
+    run = Tool({"--project", project, "--update-project", "--prune"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, "removed: p_plain (class Cp_plain, files p_plain.cpp, p_plain.h)\n" +
+                           project + ": 0 added, 1 removed\n");
+    const std::string updated = ReadFile(project);
+    for (const char* part : {"\"exclude\": [", "\"execute\": true", "\"procedure\": \"p_new\""})
+        EXPECT_TRUE(Contains(updated, part)) << updated;
+    EXPECT_FALSE(Contains(updated, "p_plain"));
+    EXPECT_EQ(Tool({"--project", project, "--update-project"}).out, project + ": up to date\n");
+    EXPECT_EQ(ReadFile(project), updated);
+
+    ASSERT_EQ(Tool({"--project", project}).status, 0);
+    run = Tool({"--project", project, "--check"});
+    EXPECT_EQ(run.status, 0) << run.out;
+    EXPECT_EQ(run.out, "3 classes checked: all match\n");
+}
+
 // Drift (a file that differs, a procedure dropped) exits 1; a project file,
 // connection or catalog that cannot be read exits 2; checking and
 // generating alike.
@@ -554,6 +616,11 @@ TEST_F(ProjectCommands, ExitStatusesTellDriftFromBreakage)
          {},
          1,
          "3 classes: 2 unchanged; 1 dropped: p_total"},
+        {"new",
+         [&] { server.Run("CREATE PROCEDURE " + database + ".p_new () SELECT 1"); },
+         {"--check"},
+         1,
+         "3 classes checked: 1 new: p_new"},
         {"unreadable project file",
          [&] { WriteFile(project, "{\"dataSource\": "); },
          {"--check"},

@@ -167,6 +167,12 @@ TEST(ProjectFile, RefusesWrongFilesNamingTheKey)
          "\"x\": a number out of range"},
         {R"({"dataSource": "DSN=S", "folder": ".", "classes": [{"procedure": "p", "class": "C\nP"}]})",
          "classes[0].\"class\": Invalid symbol specified. C\\nP"},
+        {R"({"dataSource": "DSN=S", "folder": ".", "include": "p_*", "classes": []})",
+         "\"include\": expected an array of name patterns, found string"},
+        {R"({"dataSource": "DSN=S", "folder": ".", "exclude": ["p_*", 3], "classes": []})",
+         "\"exclude\": expected a string, found number"},
+        {R"({"dataSource": "DSN=S", "folder": ".", "include": [""], "classes": []})",
+         "\"include\": may not be empty"},
         {R"({"dataSource": "DSN=S", "folder": ".", "classes": [], "a\r\u0001\\": 1})",
          "\"a\\r\\x01\\\\\": unknown key"},
     };
@@ -195,6 +201,60 @@ TEST(ProjectFile, AWrittenProjectReadsBackAsTheSameClasses)
     }
     EXPECT_FALSE(IsWritableName("caf\xE9")) << "not UTF-8";
     EXPECT_TRUE(IsWritableName("caf\xC3\xA9"));
+}
+
+// The procedures that --check reports as new and --update-project adds.
+TEST(ProjectNames, NewProceduresMatchAnIncludeNoExcludeAndHaveNoClass)
+{
+    Project p = Read(R"({"dataSource": "DSN=S", "folder": ".", "include": ["p_*", "r?"],
+        "exclude": ["p_x*"], "classes": [{"procedure": "p_b", "class": "CB"}]})");
+    EXPECT_EQ(p.include, (std::vector<std::string>{"p_*", "r?"}));
+    const std::vector<std::string> listed = {"p_a",   "p_b", "q_c",       "p_a",
+                                             "p_xyz", "r1",  "p_caf\xE9", "P_A"};
+    EXPECT_EQ(NewProcedures(p, listed), (std::vector<std::string>{"p_a", "r1"}))
+        << "in listing order, once, letter case counting, UTF-8 only";
+    p.include.clear();
+    EXPECT_TRUE(NewProcedures(p, listed).empty()) << "nothing is new without \"include\"";
+}
+
+TEST(ProjectNames, AddedClassesTakeNoNameOrFileOfTheExistingOnes)
+{
+    const Project p = Read(R"({"dataSource": "DSN=S", "folder": ".", "classes": [
+        {"procedure": "p_a", "class": "Cp_a"},
+        {"procedure": "other", "class": "COther", "file": "p_b.cpp"},
+        {"procedure": "third", "class": "CThird", "file": "T.cpp"}]})");
+    const std::vector<ProjectClass> added = ClassesForProcedures({"p_a", "p_b", "T"}, p.classes);
+    ASSERT_EQ(added.size(), 3u);
+    EXPECT_EQ(added[0].className, "Cp_a_2") << "the class name is taken";
+    EXPECT_EQ(added[0].fileName, "p_a_2.cpp");
+    EXPECT_EQ(added[1].className, "Cp_b_2") << "p_b.cpp is another class's file";
+    EXPECT_EQ(added[2].className, "CT_2") << "T.h is another class's header";
+}
+
+TEST(ProjectFile, AnEditedProjectKeepsEveryOtherKeyAndClass)
+{
+    const std::string text = R"({"dataSource": "DSN=S", "folder": "src", "execute": true,
+        "include": ["p_*"], "classes": [
+        {"procedure": "p_a", "class": "CA", "execute": false},
+        {"procedure": "p_gone", "class": "CGone"},
+        {"procedure": "p_c", "class": "CC", "file": "Cee.cpp"}]})";
+    ProjectClass added;
+    added.procedure = "p_new";
+    added.className = "Cp_new";
+    added.fileName = "p_new.cpp";
+    std::string edited, error;
+    ASSERT_TRUE(EditProjectText(text, {1}, {added}, edited, error)) << error;
+    const Project p = Read(edited);
+    EXPECT_EQ(p.folder, "src");
+    EXPECT_TRUE(p.execute);
+    EXPECT_EQ(p.include, (std::vector<std::string>{"p_*"}));
+    ASSERT_EQ(p.classes.size(), 3u);
+    EXPECT_EQ(p.classes[0].procedure, "p_a");
+    EXPECT_FALSE(p.classes[0].execute) << "the class's own key stays";
+    EXPECT_EQ(p.classes[1].fileName, "Cee.cpp");
+    EXPECT_EQ(p.classes[2].procedure, "p_new");
+    EXPECT_TRUE(p.classes[2].execute) << "a new class follows the project's \"execute\"";
+    EXPECT_FALSE(EditProjectText("{", {}, {}, edited, error));
 }
 
 TEST(ProjectNames, ClassNamesAreIdentifiersAndUnique)
