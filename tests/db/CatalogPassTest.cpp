@@ -1,15 +1,19 @@
 // The one catalog pass of a project run against a describe per procedure:
 // every procedure of each data source of the bed gets the same table, row
 // for row, scale, counters, bindings and status text, whichever way it was
-// read; and the run chooses the pass only where it saves calls.
+// read, on the MariaDB bed and through FreeTDS on the TDS test server; and
+// the run chooses the pass only where it saves calls.
 
 #include "CatalogPass.h"
 #include "DbTestSupport.h"
 #include "ProcedureColumnTable.h"
 #include "ProjectCatalog.h"
 #include "ServerIdentity.h"
+#include "TdsBed.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -31,12 +35,25 @@ std::string Snapshot(ProcedureColumnTable& table)
     return text;
 }
 
-class CatalogPassBed : public ::testing::TestWithParam<const char*> {};
+struct Source {
+    const char* label;
+    std::string connect; // as Connect takes it
+};
+
+class CatalogPassBed : public ::testing::TestWithParam<Source> {};
+
+// The TDS server's SQL Server data source, as Connect takes it.
+std::string TdsSource()
+{
+    static const std::string source =
+        tdsbed::ConnectString("QuorvaneTdsSqlServer", tdsbed::UniqueApp("CatalogPass")).substr(4);
+    return source;
+}
 
 TEST_P(CatalogPassBed, EveryProcedureGetsTheTableOfItsOwnDescribe)
 {
     CDatabase db;
-    Connect(db, GetParam());
+    Connect(db, GetParam().connect);
     const std::string upper = CheckServer(db).dbmsNameUpper;
     InMemorySettingsStore settings;
     RecordingUser user;
@@ -48,6 +65,7 @@ TEST_P(CatalogPassBed, EveryProcedureGetsTheTableOfItsOwnDescribe)
     // listed one only in letter case, are described on their own.
     procedures.push_back("no_such_procedure");
     procedures.push_back("SP_ORDERS");
+    procedures.push_back("sp_orders;1");
     catalog.Plan(procedures);
     ASSERT_TRUE(catalog.PassRead()) << "every procedure of the catalog: one pass";
 
@@ -68,8 +86,35 @@ TEST_P(CatalogPassBed, EveryProcedureGetsTheTableOfItsOwnDescribe)
 }
 
 INSTANTIATE_TEST_SUITE_P(DataSources, CatalogPassBed,
-                         ::testing::Values("QuorvaneSqlServer", "QuorvaneOddNames",
-                                           "QuorvaneAnywhere"));
+                         ::testing::Values(Source{"MariaDB", "QuorvaneSqlServer"},
+                                           Source{"MariaDBOddNames", "QuorvaneOddNames"},
+                                           Source{"MariaDBAnywhere", "QuorvaneAnywhere"},
+                                           Source{"TdsSqlServer", TdsSource()}),
+                         [](const ::testing::TestParamInfo<Source>& param) {
+                             return std::string(param.param.label);
+                         });
+
+// Through FreeTDS the catalog is the server's sp_sproc_columns: the whole
+// project costs that one call.
+TEST(CatalogPass, OneCatalogCallServesTheWholeProjectOverFreeTds)
+{
+    const std::string app = tdsbed::UniqueApp("OneCatalogCall");
+    CDatabase db;
+    Connect(db, tdsbed::ConnectString("QuorvaneTdsSqlServer", app).substr(4));
+    InMemorySettingsStore settings;
+    RecordingUser user;
+    const std::string upper = CheckServer(db).dbmsNameUpper;
+    ProjectCatalog catalog(db, upper, settings);
+    ASSERT_TRUE(catalog.List(user));
+    catalog.Plan(catalog.Listed());
+    for (const std::string& name : catalog.Listed()) {
+        ProcedureColumnTable table;
+        EXPECT_EQ(catalog.Fill(name, table, user), ProjectCatalog::Found::Described) << name;
+    }
+    const std::vector<std::string> requests = tdsbed::RequestSummary(app);
+    EXPECT_EQ(std::count(requests.begin(), requests.end(), "rpc sp_sproc_columns"), 1)
+        << ::testing::PrintToString(requests);
+}
 
 TEST(CatalogPass, AFewClassesOfALargeCatalogAreDescribedOneByOne)
 {

@@ -414,3 +414,100 @@ TEST_F(TdsTool, SameNameInTwoSchemasGivesTwoProjectClassesEachWithItsOwnParamete
 }
 
 } // namespace
+
+// A project on the TDS server through FreeTDS, its CI loop: one catalog
+// call for every class, drift as exit 1 (a procedure the catalog lacks is
+// dropped, one matching "include" is new), --update-project following the
+// catalog, a diff that patch -p0 applies, and exit 2 for what cannot be
+// read.
+TEST_F(TdsTool, ProjectDriftUpdateAndExitStatuses)
+{
+    const std::string file = dir + "/project.json";
+    std::ofstream(file) << nlohmann::json{{"dataSource",
+                                           "DSN=QuorvaneTdsSqlServer;UID=quorvane;APP=" + app},
+                                          {"folder", "."},
+                                          {"include", {"sp_n*"}},
+                                          {"exclude", {"sp_noparams"}},
+                                          {"classes",
+                                           {{{"procedure", "sp_orders"}, {"class", "COrders"}},
+                                            {{"procedure", "sp_noparams"}, {"class", "CNoParams"}},
+                                            {{"procedure", "sp_gone"}, {"class", "CGone"}}}}}
+                               .dump(2);
+    const std::string password = "quorvane\n";
+    ToolRun run = Tool({"--project", file, "--password", "-"}, password);
+    EXPECT_EQ(run.status, 1) << run.err;
+    EXPECT_EQ(Lines(run.out).back(), "3 classes: 2 written; 1 dropped: sp_gone");
+    const std::vector<std::string> requests = tdsbed::RequestSummary(app);
+    EXPECT_EQ(std::count_if(requests.begin(), requests.end(),
+                            [](const std::string& r) {
+                                return r.find("sp_sproc_columns") != std::string::npos;
+                            }),
+              2)
+        << "one pass, and the describe that finds sp_gone missing: "
+        << ::testing::PrintToString(requests);
+
+    const std::string edited = dir + "/Orders.cpp";
+    struct Case {
+        const char* what;
+        std::vector<std::string> args;
+        int status;
+        std::string last;
+    };
+    const Case cases[] = {
+        {"drift",
+         {"--check"},
+         1,
+         "3 classes checked: 1 dropped: sp_gone; 2 new: sp_no_result, sp_numbers"},
+        {"update", {"--update-project", "--prune"}, 0, file + ": 2 added, 1 removed"},
+        {"generated", {}, 0, "4 classes: 2 written, 2 unchanged"},
+        {"clean", {"--check"}, 0, "4 classes checked: all match"},
+        {"no such data source", {"--check", "--data-source", "DSN=QuorvaneNoSuchSource"}, 2, ""},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> args = {"--project", file, "--password", "-"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        run = Tool(args, password);
+        EXPECT_EQ(run.status, c.status) << c.what << "\n" << run.out << run.err;
+        if (!c.last.empty()) {
+            ASSERT_FALSE(run.out.empty()) << c.what;
+            EXPECT_EQ(Lines(run.out).back(), c.last) << c.what;
+        }
+    }
+
+    // A file changed by hand: the diff puts it back, CRs and all.
+    const std::string generated = ReadFile(edited);
+    std::ofstream(edited, std::ios::app) << "\r\n// changed by hand\r\n";
+    // Run in the work folder: the diff names the files from there.
+    run = RunTool(QUORVANE_GEN,
+                  {"--project", file, "--check", "--password", "-", "--settings",
+                   dir + "/settings.ini"},
+                  dir, password, dir);
+    ASSERT_EQ(run.status, 1);
+    std::ofstream(dir + "/check.patch") << run.out;
+    EXPECT_EQ(std::system(("cd " + Quote(dir) + " && patch -s -p0 < check.patch").c_str()), 0);
+    EXPECT_EQ(ReadFile(edited), generated);
+}
+
+// FreeTDS ends its own wait for a login that is never answered at the
+// login timeout (--timeout): one line and exit 2.
+TEST_F(TdsTool, ASilentServerEndsAtTheLoginTimeout)
+{
+    const int listener = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    ASSERT_EQ(bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    ASSERT_EQ(listen(listener, 4), 0);
+    ASSERT_EQ(getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length), 0);
+    const ToolRun run = Tool(
+        {"--connect",
+         "DRIVER=QuorvaneFreeTDS;SERVER=127.0.0.1;PORT=" + std::to_string(ntohs(address.sin_port)) +
+             ";TDS_Version=7.4;UID=u;PWD=p",
+         "--list", "--timeout", "1"});
+    close(listener);
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.err,
+              "quorvane-gen: the data source did not answer within 1 seconds (--timeout)\n");
+    EXPECT_EQ(run.out, "");
+}

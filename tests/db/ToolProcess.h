@@ -41,13 +41,16 @@ inline std::vector<std::string> Lines(const std::string& text)
     return lines;
 }
 
-// Runs tool with args and input as its standard input; dir holds the files
-// in, out and err.
+// Runs tool with args and input as its standard input, in workingFolder
+// when one is given; dir holds the files in, out and err.
 inline ToolRun RunTool(const std::string& tool, const std::vector<std::string>& args,
-                       const std::string& dir, const std::string& input = "")
+                       const std::string& dir, const std::string& input = "",
+                       const std::string& workingFolder = "")
 {
     std::ofstream(dir + "/in") << input;
-    std::string command = Quote(tool);
+    std::string command =
+        (workingFolder.empty() ? std::string() : "cd " + Quote(workingFolder) + " && ") +
+        Quote(tool);
     for (const std::string& a : args)
         command += " " + Quote(a);
     command += " >" + Quote(dir + "/out") + " 2>" + Quote(dir + "/err") + " <" + Quote(dir + "/in");
