@@ -1,15 +1,15 @@
-// Times quorvane-gen --project on a project of 200 procedures of the bench
-// data source (DSN QuorvaneBench of a test bed started with --bench; see
-// project.sh) against the same 200 describes made on one connection, as
-// --describe makes each, and against 200 quorvane-gen processes generating
-// one class each; then the unchanged project once more.
-
-#include "CDatabase.h"
-#include "DbCommands.h"
-#include "InMemorySettingsStore.h"
-#include "ProcedureColumnTable.h"
-#include "TableJson.h"
-#include "UserInteraction.h"
+// Times quorvane-gen's project commands on the bench data source (DSN
+// QuorvaneBench of a test bed started with --bench, 10,000 procedures; see
+// project.sh), each as a whole process, against bare ODBC loops that read
+// the same parameter rows (bare_catalog):
+//   - --check of an unchanged project of 200 classes against listing the
+//     procedures and reading their rows in one catalog pass (goal: at most
+//     1.5 times);
+//   - --check of 5 classes against 5 per-class describes (goal: at most 1.2);
+//   - --project of the 200 classes into an empty folder, and the share of it
+//     spent writing and syncing the files: its time less that of the same
+//     run when every file already holds its text (and nothing is written).
+// No trial executions. project_bench [RUNS [CLASSES]]
 
 #include <algorithm>
 #include <chrono>
@@ -28,18 +28,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const char* const kDataSource = "DSN=QuorvaneBench";
-
-class FailingUser : public IUserInteraction {
-public:
-    bool AskYesNo(const std::string&) override { return true; }
-    void ShowMessage(const std::string& text, MessageIcon) override
-    {
-        std::fprintf(stderr, "project_bench: %s\n", text.c_str());
-        std::exit(1);
-    }
-};
-
 std::string ProcedureName(int i)
 {
     char name[32];
@@ -47,9 +35,9 @@ std::string ProcedureName(int i)
     return name;
 }
 
-// Runs quorvane-gen with the arguments, its output thrown away; stops the
+// Runs the program with the arguments, its output thrown away; stops the
 // benchmark when it fails.
-void Tool(std::vector<std::string> args)
+void Run(const char* program, std::vector<std::string> args)
 {
     const pid_t child = fork();
     if (child == 0) {
@@ -57,17 +45,17 @@ void Tool(std::vector<std::string> args)
         dup2(null, 0);
         dup2(null, 1);
         dup2(null, 2);
-        std::vector<char*> argv{const_cast<char*>(QUORVANE_GEN)};
+        std::vector<char*> argv{const_cast<char*>(program)};
         for (std::string& a : args)
             argv.push_back(&a[0]);
         argv.push_back(nullptr);
-        execv(QUORVANE_GEN, argv.data());
+        execv(program, argv.data());
         _exit(127);
     }
     int status = 0;
     waitpid(child, &status, 0);
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-        std::fprintf(stderr, "project_bench: quorvane-gen %s... failed\n", args[0].c_str());
+        std::fprintf(stderr, "project_bench: %s %s... failed\n", program, args[0].c_str());
         std::exit(1);
     }
 }
@@ -78,94 +66,112 @@ double Median(std::vector<double> v)
     return v[v.size() / 2];
 }
 
+struct Figures {
+    std::vector<double> medians; // ms, one per contender
+    double medianRatio;          // of the first two, pair by pair
+};
+
 // Medians in ms over the rounds after a warm-up round, the contenders taking
-// turns in each round.
-std::vector<double> Compare(int runs, const std::vector<std::function<void()>>& contenders)
+// turns in each round; the ratio of the first to the second, taken pair by
+// pair, so a drift of the machine's speed cancels out.
+Figures Compare(int runs, const std::vector<std::function<void()>>& contenders)
 {
     std::vector<std::vector<double>> times(contenders.size());
-    for (int round = 0; round <= runs; ++round)
-        for (size_t c = 0; c < contenders.size(); ++c) {
+    std::vector<double> ratios;
+    for (int round = 0; round <= runs; ++round) {
+        std::vector<double> took;
+        for (const auto& contender : contenders) {
             const auto start = std::chrono::steady_clock::now();
-            contenders[c]();
-            const std::chrono::duration<double, std::milli> took =
-                std::chrono::steady_clock::now() - start;
-            if (round > 0)
-                times[c].push_back(took.count());
+            contender();
+            took.push_back(
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+                    .count());
         }
-    std::vector<double> medians;
+        if (round == 0)
+            continue;
+        for (size_t c = 0; c < took.size(); ++c)
+            times[c].push_back(took[c]);
+        if (took.size() > 1)
+            ratios.push_back(took[0] / took[1]);
+    }
+    Figures figures;
     for (const std::vector<double>& t : times)
-        medians.push_back(Median(t));
-    return medians;
+        figures.medians.push_back(Median(t));
+    figures.medianRatio = ratios.empty() ? 0 : Median(ratios);
+    return figures;
+}
+
+// A project file of the first count bench procedures, into folder.
+void WriteProject(const fs::path& file, int count, const std::string& folder)
+{
+    std::ofstream project(file);
+    project << "{\"dataSource\": \"DSN=QuorvaneBench\", \"folder\": \"" << folder
+            << "\",\n \"classes\": [";
+    for (int i = 1; i <= count; ++i)
+        project << (i > 1 ? ",\n  " : "\n  ") << "{\"procedure\": \"" << ProcedureName(i)
+                << "\", \"class\": \"C" << ProcedureName(i) << "\"}";
+    project << "]}\n";
 }
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 3;
+    const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
     const int count = argc > 2 ? std::max(1, std::atoi(argv[2])) : 200;
+    const int few = std::min(count, 5);
 
     std::string pattern = (fs::temp_directory_path() / "quorvane-project-bench-XXXXXX").string();
     if (mkdtemp(&pattern[0]) == nullptr)
         return 1;
     const fs::path work = pattern;
-    fs::create_directory(work / "project");
-    fs::create_directory(work / "single");
     const std::string settings = work / "settings.ini";
-    const std::string projectFile = work / "project.json";
-    {
-        std::ofstream project(projectFile);
-        project << "{\"dataSource\": \"" << kDataSource << "\", \"folder\": \"project\",\n"
-                << " \"classes\": [";
-        for (int i = 1; i <= count; ++i)
-            project << (i > 1 ? ",\n  " : "\n  ") << "{\"procedure\": \"" << ProcedureName(i)
-                    << "\", \"class\": \"C" << ProcedureName(i) << "\"}";
-        project << "]}\n";
-    }
+    const std::string many = work / "many.json", five = work / "five.json";
+    WriteProject(many, count, "many");
+    WriteProject(five, few, "many");
+    fs::create_directory(work / "many");
+    const auto tool = [&](std::vector<std::string> args) {
+        args.insert(args.end(), {"--settings", settings});
+        Run(QUORVANE_GEN, args);
+    };
+    tool({"--project", many});
 
-    CDatabase db;
-    FailingUser user;
-    std::string upperDbmsName;
-    if (!ConnectChecked(db, kDataSource, user, upperDbmsName))
-        return 1;
-    InMemorySettingsStore store;
-    const GenOptions describe; // no trial execution
-    size_t described = 0;
-
-    const std::vector<double> ms =
+    const Figures check = Compare(runs, {[&] {
+                                             tool({"--project", many, "--check"});
+                                         },
+                                         [&] {
+                                             Run(BARE_CATALOG, {"pass", std::to_string(count)});
+                                         }});
+    const Figures checkFew =
         Compare(runs, {[&] {
-                           // Every file new, as in a first generation.
-                           fs::remove_all(work / "project");
-                           fs::create_directory(work / "project");
-                           Tool({"--project", projectFile, "--settings", settings});
+                           tool({"--project", five, "--check"});
                        },
                        [&] {
-                           for (int i = 1; i <= count; ++i) {
-                               ProcedureColumnTable table;
-                               DescribeInto(table, db, upperDbmsName, ProcedureName(i), describe,
-                                            store, user);
-                               described += WriteTableJson(table).size();
-                           }
-                       },
-                       [&] {
-                           for (int i = 1; i <= count; ++i)
-                               Tool({"--connect", kDataSource, "--procedure", ProcedureName(i),
-                                     "--class", "C" + ProcedureName(i), "--dir", work / "single",
-                                     "--yes", "--settings", settings});
-                       },
-                       // The same project again: nothing changed, nothing is written.
-                       [&] {
-                           Tool({"--project", projectFile, "--settings", settings});
+                           Run(BARE_CATALOG, {"describe", std::to_string(few)});
                        }});
+    const Figures generate = Compare(runs, {[&] {
+                                                // Every file new, as in a first generation.
+                                                fs::remove_all(work / "many");
+                                                fs::create_directory(work / "many");
+                                                tool({"--project", many});
+                                            },
+                                            [&] {
+                                                tool({"--project", many});
+                                            }});
     fs::remove_all(work);
 
-    const char* const names[] = {
-        "quorvane-gen --project, one process", "describes on one connection, in process",
-        "quorvane-gen processes, one class each", "--project again, nothing changed"};
-    std::printf("%d procedures, median of %d runs\n", count, runs);
-    for (size_t c = 0; c < ms.size(); ++c)
-        std::printf("  %-40s %9.1f ms  %7.2f ms per class\n", names[c], ms[c], ms[c] / count);
-    std::printf("  project / describes %.3f (goal: at most 1.2)\n", ms[0] / ms[1]);
-    std::printf("  project / processes %.3f\n", ms[0] / ms[2]);
-    return described > 0 ? 0 : 1;
+    std::printf("median of %d runs, each a whole process; ratios pair by pair\n", runs);
+    std::printf("  --check, %d classes unchanged        %9.1f ms\n", count, check.medians[0]);
+    std::printf("  bare loop: list + one pass            %9.1f ms\n", check.medians[1]);
+    std::printf("  ratio %.3f (goal: at most 1.5)\n", check.medianRatio);
+    std::printf("  --check, %d classes unchanged          %9.1f ms\n", few, checkFew.medians[0]);
+    std::printf("  bare loop: %d describes                 %9.1f ms\n", few, checkFew.medians[1]);
+    std::printf("  ratio %.3f (goal: at most 1.2)\n", checkFew.medianRatio);
+    const double writing = generate.medians[0] - generate.medians[1];
+    std::printf("  --project, %d classes, empty folder  %9.1f ms  %7.2f ms per class\n", count,
+                generate.medians[0], generate.medians[0] / count);
+    std::printf("  --project again, nothing written      %9.1f ms\n", generate.medians[1]);
+    std::printf("  writing and syncing %d files          %9.1f ms, %.0f%% of the first run\n",
+                2 * count, writing, 100.0 * writing / generate.medians[0]);
+    return 0;
 }
