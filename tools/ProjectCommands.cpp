@@ -325,23 +325,43 @@ Outcome CompareContents(const std::string& path, const std::string& generatedTex
     return Outcome::Differs;
 }
 
+// Whether the folder may hold a temporary file that a killed run left
+// (".NAME.XXXXXX.tmp"): listed once for the whole check, where looking
+// for each file's own would list the folder once per file.
+bool MayHoldTemporaryFiles(const std::string& folder)
+{
+    std::error_code error;
+    for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end;
+         it.increment(error)) {
+        const std::string name = it->path().filename().string();
+        if (name.size() > 4 && name[0] == '.' && name.compare(name.size() - 4, 4, ".tmp") == 0)
+            return true;
+    }
+    return static_cast<bool>(error);
+}
+
 // CompareContents, after reporting the temporary files of the path that a
-// killed run left behind (each makes the class differ).
+// killed run left behind (each makes the class differ). A link's target may
+// be in another folder: its temporary files are looked for there.
 Outcome CompareWithFile(const std::string& path, const std::string& generated, bool ignoreEol,
-                        IUserInteraction& user)
+                        bool folderMayHoldTemporaryFiles, IUserInteraction& user)
 {
     // A killed run's temporary file is no part of the tree: report it.
     Outcome stale = Outcome::Same;
-    for (const std::string& temporary : StaleTemporaryFiles(path)) {
-        std::printf("left by an interrupted run: %s\n", temporary.c_str());
-        stale = Outcome::Differs;
-    }
+    const platform::PathKind kind = platform::KindOfPath(path, false);
+    if (folderMayHoldTemporaryFiles ||
+        (kind != platform::PathKind::File && kind != platform::PathKind::Missing))
+        for (const std::string& temporary : StaleTemporaryFiles(path)) {
+            std::printf("left by an interrupted run: %s\n", temporary.c_str());
+            stale = Outcome::Differs;
+        }
     return Worse(stale, CompareContents(path, generated, ignoreEol, user));
 }
 
 enum class Checked { Same, Differs, Dropped, Failed };
 
-Checked CheckClass(const Project& project, const ProjectClass& c, Session& session)
+Checked CheckClass(const Project& project, const ProjectClass& c, bool mayHoldTemporaryFiles,
+                   Session& session)
 {
     ClassUser user(c.procedure);
     ProcedureColumnTable table;
@@ -356,10 +376,11 @@ Checked CheckClass(const Project& project, const ProjectClass& c, Session& sessi
     ClassTexts texts;
     WriteTexts(project, c, request, table, texts);
     const bool ignoreEol = session.options.ignoreEol;
-    const Outcome first =
-        CompareWithFile(PathOf(project, c.fileName), texts.implementation.Text(), ignoreEol, user);
-    const Outcome both = Worse(first, CompareWithFile(PathOf(project, HeaderFileName(c.fileName)),
-                                                      texts.header.Text(), ignoreEol, user));
+    const Outcome first = CompareWithFile(PathOf(project, c.fileName), texts.implementation.Text(),
+                                          ignoreEol, mayHoldTemporaryFiles, user);
+    const Outcome both =
+        Worse(first, CompareWithFile(PathOf(project, HeaderFileName(c.fileName)),
+                                     texts.header.Text(), ignoreEol, mayHoldTemporaryFiles, user));
     return both == Outcome::Same      ? Checked::Same
            : both == Outcome::Differs ? Checked::Differs
                                       : Checked::Failed;
@@ -397,9 +418,10 @@ bool UnclaimedProcedures(const Project& project, Session& session,
 int CheckAll(const Project& project, const std::vector<ProjectClass>& classes, Session& session)
 {
     session.catalog->Plan(ProceduresOf(classes));
+    const bool mayHoldTemporaryFiles = MayHoldTemporaryFiles(project.directory);
     std::vector<std::string> differ, dropped, failed, fresh;
     for (const ProjectClass& c : classes) {
-        switch (CheckClass(project, c, session)) {
+        switch (CheckClass(project, c, mayHoldTemporaryFiles, session)) {
         case Checked::Same: break;
         case Checked::Differs: differ.push_back(c.procedure); break;
         case Checked::Dropped: dropped.push_back(c.procedure); break;

@@ -25,12 +25,22 @@ void Fail(const char* what)
 }
 
 // Fetches every row of the open result, counting the rows whose third
-// column (the procedure name) is wanted, or all when wanted is null.
-size_t FetchNames(const std::set<std::string>* wanted)
+// column (the procedure name) is wanted, or all when wanted is null. With
+// parameters, the columns a procedure column table is made of are bound
+// too: the column name, its kind, type, precision, length, scale and
+// nullability.
+size_t FetchRows(const std::set<std::string>* wanted, bool parameters)
 {
-    char name[256];
-    SQLLEN indicator = 0;
-    SQLBindCol(g_stmt, 3, SQL_C_CHAR, name, sizeof name, &indicator);
+    char name[256], column[256];
+    SQLINTEGER numbers[6] = {0};
+    SQLLEN indicators[8] = {0};
+    SQLBindCol(g_stmt, 3, SQL_C_CHAR, name, sizeof name, &indicators[0]);
+    if (parameters) {
+        SQLBindCol(g_stmt, 4, SQL_C_CHAR, column, sizeof column, &indicators[1]);
+        const SQLUSMALLINT numberColumns[6] = {5, 6, 8, 9, 10, 12};
+        for (int i = 0; i < 6; ++i)
+            SQLBindCol(g_stmt, numberColumns[i], SQL_C_SLONG, &numbers[i], 0, &indicators[2 + i]);
+    }
     size_t rows = 0;
     while (SQL_SUCCEEDED(SQLFetch(g_stmt)))
         if (wanted == nullptr || wanted->count(name) != 0)
@@ -77,19 +87,19 @@ int main(int argc, char** argv)
     if (pass) {
         if (!SQL_SUCCEEDED(SQLProcedures(g_stmt, nullptr, 0, nullptr, 0, nullptr, 0)))
             Fail("SQLProcedures");
-        if (FetchNames(nullptr) == 0)
+        if (FetchRows(nullptr, false) == 0)
             Fail("the listing");
         if (!SQL_SUCCEEDED(SQLProcedureColumns(g_stmt, nullptr, 0, nullptr, 0, Text("%"), SQL_NTS,
                                                nullptr, 0)))
             Fail("SQLProcedureColumns");
-        rows = FetchNames(&wanted);
+        rows = FetchRows(&wanted, true);
     } else {
         for (const std::string& name : wanted) {
             const std::string pattern = "bench\\_proc\\_" + name.substr(11);
             if (!SQL_SUCCEEDED(SQLProcedureColumns(g_stmt, nullptr, 0, nullptr, 0, Text(pattern),
                                                    SQL_NTS, nullptr, 0)))
                 Fail("SQLProcedureColumns");
-            rows += FetchNames(nullptr);
+            rows += FetchRows(nullptr, true);
         }
     }
     SQLFreeHandle(SQL_HANDLE_STMT, g_stmt);

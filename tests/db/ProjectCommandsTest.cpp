@@ -2,13 +2,14 @@
 // Each test works in a database of its own on the shared server, so it may
 // alter and drop procedures.
 
+#include "SilentPort.h"
+
 #include <gtest/gtest.h>
 
 #include <sql.h>
 #include <sqlext.h>
 
 #include <algorithm>
-#include <arpa/inet.h>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
@@ -18,12 +19,10 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <netinet/in.h>
 #include <pty.h>
 #include <sstream>
 #include <string>
 #include <sys/resource.h>
-#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -434,6 +433,14 @@ TEST_F(ProjectCommands, CheckReportsMissingFiles)
     EXPECT_TRUE(Contains(run.out, "missing: " + dir + "/p_plain.cpp\n")) << run.out;
     EXPECT_TRUE(Contains(run.out, "\n3 classes checked: 2 differ: p_plain, p_total\n")) << run.out;
     EXPECT_FALSE(fs::exists(dir + "/p_total.h"));
+
+    // A temporary file that a killed run left beside a class's file.
+    ASSERT_EQ(Tool({"--project", project}).status, 0);
+    WriteFile(dir + "/.p_orders.h.a1B2c3.tmp", "half");
+    const ToolRun left = Tool({"--project", project, "--check"});
+    EXPECT_EQ(left.status, 1);
+    EXPECT_EQ(left.out, "left by an interrupted run: " + dir +
+                            "/.p_orders.h.a1B2c3.tmp\n3 classes checked: 1 differ: p_orders\n");
 }
 
 TEST_F(ProjectCommands, ProgressLinesOnlyOnATerminal)
@@ -757,18 +764,10 @@ TEST_F(ProjectCommands, TheDataSourceCanBeGivenForTheRun)
 // tool's own alarm ends the wait.
 TEST_F(ProjectCommands, ASilentDataSourceEndsWithOneLineAndStatus2)
 {
-    // A listening socket that never accepts: the kernel completes the
-    // connection, and nothing ever answers on it.
-    const int listener = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof address;
-    ASSERT_EQ(bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
-    ASSERT_EQ(listen(listener, 16), 0);
-    ASSERT_EQ(getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length), 0);
+    const SilentPort port;
+    ASSERT_NE(port.Port(), 0);
     const std::string silent =
-        "DRIVER=MariaDB;SERVER=127.0.0.1;PORT=" + std::to_string(ntohs(address.sin_port));
+        "DRIVER=MariaDB;SERVER=127.0.0.1;PORT=" + std::to_string(port.Port());
     WriteFile(project, R"({"dataSource": ")" + silent + R"(", "folder": ".",
         "classes": [{"procedure": "p_orders", "class": "COrders"}]})");
     const std::vector<std::string> commands[] = {
@@ -784,6 +783,5 @@ TEST_F(ProjectCommands, ASilentDataSourceEndsWithOneLineAndStatus2)
                   "quorvane-gen: the data source did not answer within 1 seconds (--timeout)\n");
         EXPECT_EQ(run.out, "");
     }
-    close(listener);
     EXPECT_FALSE(fs::exists(dir + "/new.json"));
 }

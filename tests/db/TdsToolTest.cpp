@@ -1,6 +1,7 @@
 // quorvane-gen through FreeTDS against the TDS test server: the road a user
 // with SQL Server or Sybase takes, with the server's request log as witness.
 
+#include "SilentPort.h"
 #include "TdsBed.h"
 #include "ToolProcess.h"
 
@@ -492,20 +493,13 @@ TEST_F(TdsTool, ProjectDriftUpdateAndExitStatuses)
 // login timeout (--timeout): one line and exit 2.
 TEST_F(TdsTool, ASilentServerEndsAtTheLoginTimeout)
 {
-    const int listener = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof address;
-    ASSERT_EQ(bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
-    ASSERT_EQ(listen(listener, 4), 0);
-    ASSERT_EQ(getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length), 0);
-    const ToolRun run = Tool(
-        {"--connect",
-         "DRIVER=QuorvaneFreeTDS;SERVER=127.0.0.1;PORT=" + std::to_string(ntohs(address.sin_port)) +
-             ";TDS_Version=7.4;UID=u;PWD=p",
-         "--list", "--timeout", "1"});
-    close(listener);
+    const SilentPort port;
+    ASSERT_NE(port.Port(), 0);
+    const ToolRun run =
+        Tool({"--connect",
+              "DRIVER=QuorvaneFreeTDS;SERVER=127.0.0.1;PORT=" + std::to_string(port.Port()) +
+                  ";TDS_Version=7.4;UID=u;PWD=p",
+              "--list", "--timeout", "1"});
     EXPECT_EQ(run.status, 2);
     EXPECT_EQ(run.err,
               "quorvane-gen: the data source did not answer within 1 seconds (--timeout)\n");
