@@ -96,10 +96,9 @@ ProjectCatalog::Found Describe(Session& session, const ProjectClass& c, Procedur
     const ProjectCatalog::Found found = session.catalog->Fill(c.procedure, table, user);
     if (found != ProjectCatalog::Found::Described || !c.execute)
         return found;
-    GenOptions trial = session.options;
-    trial.execute = true;
-    return TrialShowingFailures(table, session.db, session.upperDbmsName, table.Procedure(), trial,
-                                session.store, user)
+    // The trial reads --commit from the options; "execute" is the class's.
+    return TrialShowingFailures(table, session.db, session.upperDbmsName, table.Procedure(),
+                                session.options, session.store, user)
                ? found
                : ProjectCatalog::Found::Failed;
 }

@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <set>
 
 namespace {
 
@@ -95,8 +96,8 @@ INSTANTIATE_TEST_SUITE_P(DataSources, CatalogPassBed,
                          });
 
 // Through FreeTDS the catalog is the server's sp_sproc_columns: the whole
-// project costs that one call.
-TEST(CatalogPass, OneCatalogCallServesTheWholeProjectOverFreeTds)
+// project costs one call per owner (the describes pass the listed owner).
+TEST(CatalogPass, OneCatalogCallPerOwnerServesTheWholeProjectOverFreeTds)
 {
     const std::string app = tdsbed::UniqueApp("OneCatalogCall");
     CDatabase db;
@@ -106,13 +107,17 @@ TEST(CatalogPass, OneCatalogCallServesTheWholeProjectOverFreeTds)
     const std::string upper = CheckServer(db).dbmsNameUpper;
     ProjectCatalog catalog(db, upper, settings);
     ASSERT_TRUE(catalog.List(user));
-    catalog.Plan(catalog.Listed());
-    for (const std::string& name : catalog.Listed()) {
+    catalog.Plan(catalog.ListedNames());
+    for (const std::string& name : catalog.ListedNames()) {
         ProcedureColumnTable table;
         EXPECT_EQ(catalog.Fill(name, table, user), ProjectCatalog::Found::Described) << name;
     }
+    std::set<std::string> owners;
+    for (const ListedProcedure& p : catalog.Listed())
+        owners.insert(p.owner);
+    ASSERT_EQ(owners, (std::set<std::string>{"dbo", "sales"}));
     const std::vector<std::string> requests = tdsbed::RequestSummary(app);
-    EXPECT_EQ(std::count(requests.begin(), requests.end(), "rpc sp_sproc_columns"), 1)
+    EXPECT_EQ(std::count(requests.begin(), requests.end(), "rpc sp_sproc_columns"), 2)
         << ::testing::PrintToString(requests);
 }
 

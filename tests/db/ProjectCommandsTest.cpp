@@ -434,6 +434,20 @@ TEST_F(ProjectCommands, CheckReportsMissingFiles)
     EXPECT_TRUE(Contains(run.out, "\n3 classes checked: 2 differ: p_plain, p_total\n")) << run.out;
     EXPECT_FALSE(fs::exists(dir + "/p_total.h"));
 
+    // A class file that is a link: a temporary file is looked for beside
+    // its target, in another folder.
+    ASSERT_EQ(Tool({"--project", project}).status, 0);
+    fs::create_directory(dir + "/elsewhere");
+    fs::rename(dir + "/p_plain.h", dir + "/elsewhere/p_plain.h");
+    fs::create_symlink(dir + "/elsewhere/p_plain.h", dir + "/p_plain.h");
+    WriteFile(dir + "/elsewhere/.p_plain.h.x9Y8z7.tmp", "half");
+    ToolRun linked = Tool({"--project", project, "--check", "--only", "p_plain"});
+    EXPECT_EQ(linked.status, 1);
+    EXPECT_EQ(linked.out,
+              "left by an interrupted run: " + dir +
+                  "/elsewhere/.p_plain.h.x9Y8z7.tmp\n1 class checked: 1 differ: p_plain\n");
+    fs::remove(dir + "/p_plain.h");
+
     // A temporary file that a killed run left beside a class's file.
     ASSERT_EQ(Tool({"--project", project}).status, 0);
     WriteFile(dir + "/.p_orders.h.a1B2c3.tmp", "half");
@@ -583,6 +597,21 @@ TEST_F(ProjectCommands, NewProceduresAreReportedAndUpdateProjectFollowsTheCatalo
     run = Tool({"--project", project, "--check"});
     EXPECT_EQ(run.status, 0) << run.out;
     EXPECT_EQ(run.out, "3 classes checked: all match\n");
+}
+
+// On the Anywhere kinds the new procedures are those --init-project would
+// list: system procedures only when the "ShowSP" setting says so.
+TEST_F(ProjectCommands, NewProceduresOfTheAnywhereKindFollowShowSp)
+{
+    WriteFile(project, R"({"dataSource": "DSN=QuorvaneAnywhere", "folder": ".",
+        "include": ["*"], "classes": [{"procedure": "list_orders", "class": "CListOrders"}]})");
+    ToolRun run = Tool({"--project", project, "--check"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_TRUE(Contains(run.out, "\nnew: count_orders\n")) << run.out;
+    EXPECT_FALSE(Contains(run.out, "sa_system_helper")) << run.out;
+    WriteFile(dir + "/settings.ini", "[Settings]\nShowSP=1\n");
+    run = Tool({"--project", project, "--check"});
+    EXPECT_TRUE(Contains(run.out, "\nnew: count_orders\nnew: sa_system_helper\n")) << run.out;
 }
 
 // Drift (a file that differs, a procedure dropped) exits 1; a project file,
