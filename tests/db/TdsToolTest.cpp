@@ -479,10 +479,10 @@ TEST_F(TdsTool, ProjectDriftUpdateAndExitStatuses)
     const std::string generated = ReadFile(edited);
     std::ofstream(edited, std::ios::app) << "\r\n// changed by hand\r\n";
     // Run in the work folder: the diff names the files from there.
-    run = RunTool(QUORVANE_GEN,
-                  {"--project", file, "--check", "--password", "-", "--settings",
-                   dir + "/settings.ini"},
-                  dir, password, dir);
+    run = RunTool(
+        QUORVANE_GEN,
+        {"--project", file, "--check", "--password", "-", "--settings", dir + "/settings.ini"}, dir,
+        password, dir);
     ASSERT_EQ(run.status, 1);
     std::ofstream(dir + "/check.patch") << run.out;
     EXPECT_EQ(std::system(("cd " + Quote(dir) + " && patch -s -p0 < check.patch").c_str()), 0);
