@@ -74,8 +74,8 @@ TEST_P(CatalogPassBed, EveryProcedureGetsTheTableOfItsOwnDescribe)
         ProcedureColumnTable fromPass, described;
         const ProjectCatalog::Found found = catalog.Fill(name, fromPass, user);
         const ProcedureLookup lookup = LookUpProcedure(catalog.Listed(), name);
-        ASSERT_TRUE(FillFromCatalog(db, described, lookup.procedure, IsSqlServerKind(upper),
-                                    settings, user));
+        ASSERT_TRUE(
+            FillFromCatalog(db, described, lookup.procedure, OffersExecute(upper), settings, user));
         EXPECT_EQ(Snapshot(fromPass), Snapshot(described)) << name;
         const bool gone =
             described.RowCount() == 0 && lookup.outcome != ProcedureLookup::Outcome::Found;
