@@ -139,6 +139,10 @@ TEST(ConnectionDialog, OdbcinstReportNamesTheUserAndSystemFiles)
                                                       "SQLULEN Size.......: 8\n");
     EXPECT_EQ(files.user, "/h/my odbc.ini");
     EXPECT_EQ(files.system, "/e/odbc.ini");
+    const DataSourceFiles crlf =
+        ParseOdbcinstReport("SYSTEM DATA SOURCES: /e/odbc.ini\r\nUSER DATA SOURCES..: /u.ini\r\n");
+    EXPECT_EQ(crlf.system, "/e/odbc.ini");
+    EXPECT_EQ(crlf.user, "/u.ini");
     const DataSourceFiles none = ParseOdbcinstReport("odbcinst: command not found\n");
     EXPECT_TRUE(none.user.empty());
     EXPECT_TRUE(none.system.empty());

@@ -179,6 +179,17 @@ TEST(MainFrameStart, TheWindowIsPaintedBeforeTheConnectionDialogIsBuilt)
     qApp->removeEventFilter(&counter);
 }
 
+TEST(MainFrameStart, WorkForAfterTheFirstPaintOfAPaintedWindowRunsFromTheEventLoop)
+{
+    WindowFixture w;
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w.frame.get()));
+    QApplication::processEvents();
+    bool ran = false;
+    w.frame->AfterFirstPaint([&] { ran = true; });
+    EXPECT_FALSE(ran);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return ran; }));
+}
+
 TEST(MainFrameLayout, AboutAndOptionsRunTheirDialogsOnlyWhenEnabled)
 {
     WindowFixture w;

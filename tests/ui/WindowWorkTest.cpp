@@ -279,11 +279,14 @@ TEST_F(WindowWork, AfterACancelledDescribeNoCommandActsOnAProcedureUntilOneIsDes
     EXPECT_EQ(Table().RowCount(), 0);
     EXPECT_EQ(w.frame->ProcedurePane()->text().toStdString(), kInitialStatusText);
 
-    // A describe that succeeds brings them back.
+    // A describe that succeeds brings them back; an emptied table has none.
     List().SetItemSelectedFocused(0);
     EXPECT_EQ(Table().ProcedureName(), List().GetItemText(0));
     for (int id : {CMainFrame::ID_EXECUTE_PROCEDURE, CMainFrame::ID_GENERATE_CLASS})
         EXPECT_TRUE(w.Enabled(id)) << id;
+    w.frame->GetResultSetView()->DeleteAllItems();
+    EXPECT_FALSE(w.frame->HasDescribedProcedure());
+    EXPECT_FALSE(w.Enabled(CMainFrame::ID_GENERATE_CLASS));
 }
 
 TEST_F(WindowWork, KeysDuringASlowDescribeMoveTheSelectionAndTheLastRowIsDescribedOnce)
@@ -327,6 +330,8 @@ TEST_F(WindowWork, EscStopsATrialExecutionThatSleepsAndLeavesTheTableAsBefore)
                  [this] { QTest::keyClick(&List(), Qt::Key_Escape); });
     w.frame->OnExecuteProcedure(); // the procedure sleeps 30 s unless cancelled
     EXPECT_TRUE(watcher.acted);
+    EXPECT_NE(std::find(watcher.texts.begin(), watcher.texts.end(), TrialProgressText("sp_sleeps")),
+              watcher.texts.end());
     EXPECT_EQ(RowTexts(Table()), before);
     EXPECT_EQ(Table().StatusText(), status);
     EXPECT_EQ(Table().FieldCount(), fields);

@@ -18,4 +18,19 @@ check() {
 check "no DISPLAY" env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$quorvane"
 # A display that is named but does not exist.
 check "DISPLAY=:4097" env -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM DISPLAY=:4097 XAUTHORITY=/nonexistent "$quorvane"
+# A platform named on the command line needs no DISPLAY: the window starts
+# (and waits in its connection dialog until the time-out ends it).
+starts() {
+    local what=$1; shift
+    timeout 5 "$@" >/dev/null 2>&1 </dev/null
+    local rc=$?
+    if [ "$rc" -ne 124 ]; then
+        echo "FAIL ($what): exit $rc, the window did not start"
+        fail=1
+    fi
+}
+starts "-platform offscreen" env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$quorvane" \
+    -platform offscreen
+starts "QT_QPA_PLATFORM=offscreen" env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=offscreen \
+    "$quorvane"
 exit $fail
