@@ -76,6 +76,16 @@ bool IsValidClassSymbol(const std::string& className)
     return true;
 }
 
+std::string FileNameProblem(const std::string& fileName)
+{
+    for (const char c : fileName)
+        if (c == '"' || static_cast<unsigned char>(c) < 0x20 || c == 0x7F)
+            return "a file name without a double quote or a control character is expected";
+    if (HeaderFileName(fileName) == fileName)
+        return "the header would be written over the implementation file";
+    return std::string();
+}
+
 ConfirmCheck CheckConfirmation(const std::string& classNameText, const std::string& projectDirText)
 {
     const std::string className = text::Trim(classNameText);
@@ -181,6 +191,12 @@ RunResult ConfirmGenerateClass(GenerationRequest request, const std::string& cla
         context.user.ShowMessage(check.message, MessageIcon::None);
         RunResult refused;
         refused.focus = check.focus;
+        return refused;
+    }
+    if (!FileNameProblem(request.FileName).empty()) {
+        context.user.ShowMessage(kInvalidFileName, MessageIcon::None);
+        RunResult refused;
+        refused.focus = FocusBox::ClassName;
         return refused;
     }
     request.ClassName = check.className;

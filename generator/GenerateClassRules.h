@@ -58,11 +58,18 @@ ClassNameChange OnClassNameChanged(const std::string& typedClassName);
 inline constexpr const char* kClassNameRequired = "<Class Name> is a required field.";
 inline constexpr const char* kProjectDirRequired = "<Project Dir> is a required field.";
 inline constexpr const char* kInvalidSymbol = "Invalid symbol specified.";
+inline constexpr const char* kInvalidFileName = "Invalid file name specified.";
 // "The folder <" + folder + "> does not exist."
 std::string FolderDoesNotExistText(const std::string& folder);
 
 // True when every character is "_", an ASCII letter or an ASCII digit.
 bool IsValidClassSymbol(const std::string& className);
+
+// Empty when the implementation file name can be written: the header's
+// include line quotes it, and both files must differ. Else the reason: it
+// holds a double quote or a control byte, or its header name is itself
+// (as "x.h" gives "x.h").
+std::string FileNameProblem(const std::string& fileName);
 
 // The checks of OK, in order: class name given, folder given, folder made
 // the process's current directory (it stays current on success), class name
@@ -112,8 +119,9 @@ struct RunResult {
 RunResult RunGenerationRequest(const GenerationRequest& request, WriterContext& context,
                                ProjectFolderHistory& history, ISettingsStore& store);
 
-// The whole of OK: the checks (their message goes to the user), then the
-// request with the checked class name and folder. fileName is the File Name
+// The whole of OK: the checks (their message goes to the user; a file name
+// with a FileNameProblem gives kInvalidFileName), then the request with the
+// checked class name and folder. fileName is the File Name
 // box; the counts are those copied when the dialog opened. The dialog
 // closes when written is true; otherwise focus names the box to focus.
 RunResult ConfirmGenerateClass(GenerationRequest request, const std::string& classNameText,

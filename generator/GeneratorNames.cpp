@@ -56,7 +56,11 @@ std::vector<std::string> UniqueMemberStems(const ProcedureColumnTable& table, in
     const int32_t rows = VisitedRows(table, rowCount);
     std::vector<std::string> stems;
     stems.reserve(static_cast<size_t>(rows));
-    std::unordered_set<std::string> taken;
+    // A member named as one of the recordset's own would hide it: the
+    // constructor's "m_nFields = 2;" would then set the column's member.
+    std::unordered_set<std::string> taken = {"m_hstmt",       "m_nFields",   "m_nParams",
+                                             "m_pDatabase",   "m_strFilter", "m_strSort",
+                                             "m_nDefaultType"};
     // For a stem and suffix seen before, the number its last repeat got:
     // every smaller one is taken and stays taken, so the search for the
     // next repeat starts there.

@@ -18,7 +18,9 @@ std::string MakeMemberStem(const std::string& columnName);
 // made unique within the class: a row whose member name ("m_" + stem, +
 // "Param" for a parameter) an earlier row already has gets the smallest
 // n = 2, 3, ... appended to its stem that gives a member name not yet
-// taken. Rows of no column kind have no member; their entry is their plain
+// taken. The data members of CRecordset (m_hstmt, m_nFields, m_nParams,
+// m_pDatabase, m_strFilter, m_strSort, m_nDefaultType) are taken from the
+// start. Rows of no column kind have no member; their entry is their plain
 // stem and takes no name.
 std::vector<std::string> UniqueMemberStems(const ProcedureColumnTable& table, int32_t rowCount);
 

@@ -1,7 +1,9 @@
 #include "GenOptions.h"
 
 #include "Files.h"
+#include "GenerateClassRules.h"
 #include "Guid.h"
+#include "TextUtil.h"
 
 #include <cerrno>
 #include <cstring>
@@ -189,9 +191,12 @@ std::string CheckOptions(const GenOptions& o, const std::vector<std::string>& se
     }
     if (!o.fileName.empty() &&
         o.fileName.find_first_of(std::string("/\\\0", 3)) != std::string::npos)
-        return "--file: a file name without a folder is expected: " + o.fileName;
+        return "--file: a file name without a folder is expected: " +
+               text::EscapedForLine(o.fileName);
     if (o.fileName == "." || o.fileName == "..")
         return "--file: not a file name: " + o.fileName;
+    if (!o.fileName.empty() && !FileNameProblem(o.fileName).empty())
+        return "--file: " + FileNameProblem(o.fileName) + ": " + text::EscapedForLine(o.fileName);
     const std::string project = CheckProjectOptions(o, seen);
     if (!project.empty() || o.help || o.version || o.hasConnect || !o.projectFile.empty())
         return project;

@@ -90,6 +90,9 @@ void CheckFileName(const std::string& file, const std::string& where)
         file == "..")
         throw BadProject{where + "\"file\": a file name without a folder is expected: " +
                          text::EscapedForLine(file)};
+    const std::string problem = FileNameProblem(file);
+    if (!problem.empty())
+        throw BadProject{where + "\"file\": " + problem + ": " + text::EscapedForLine(file)};
 }
 
 ProjectClass ReadClass(const Json& entry, const std::string& where, bool projectExecute)

@@ -1,8 +1,11 @@
 #include "TableJson.h"
 
 #include "FileText.h"
+#include "GeneratorNames.h"
 #include "ProcedureColumnTable.h"
+#include "SqlTypeMapping.h"
 #include "TableDocument.h"
+#include "TextUtil.h"
 
 #include <nlohmann/json.hpp>
 
@@ -10,6 +13,7 @@
 #include <cstring>
 #include <limits>
 #include <new>
+#include <string>
 
 using Json = nlohmann::ordered_json;
 
@@ -85,12 +89,41 @@ const char* const kCellKeys[kCellCount] = {"name",    "kind",   "sqlType",
                                            "cppType", "length", "nullable"};
 constexpr int kScaleField = kCellCount;
 
+// A decimal integer of 32 bits at most, as the catalog gives a length.
+bool IsCatalogLength(const std::string& length)
+{
+    const std::string::size_type digits = length.rfind('-', 0) == 0 ? 1 : 0;
+    if (length.size() == digits || length.size() - digits > 10)
+        return false;
+    for (std::string::size_type i = digits; i < length.size(); ++i)
+        if (length[i] < '0' || length[i] > '9')
+            return false;
+    const long long value = std::stoll(length);
+    return value >= std::numeric_limits<int32_t>::min() &&
+           value <= std::numeric_limits<int32_t>::max();
+}
+
+// The length and the C++ type go into the generated code as they stand:
+// only what the catalog can give is taken.
+void CheckCellsWrittenIntoCode(const std::string (&cells)[kCellCount], const std::string& where)
+{
+    const std::string& length = cells[kLength];
+    if (!IsCatalogLength(length))
+        throw BadTable{where + ".length: not a decimal length: \"" + text::EscapedForLine(length) +
+                       "\""};
+    const std::string& cppType = cells[kCppDataType];
+    if (MemberTypeOf(cppType) == MemberType::Other && cppType != kTypeUnknown)
+        throw BadTable{where + ".cppType: not a type the generated class can have: \"" +
+                       text::EscapedForLine(cppType) + "\""};
+}
+
 void AddRow(const DocumentRow& row, const std::string& where, ProcedureColumnTable& table)
 {
     ExpectObject(row.type, where);
     std::string cells[kCellCount];
     for (int c = 0; c < kCellCount; ++c)
         cells[c] = StringField(row.fields[c], kCellKeys[c], where);
+    CheckCellsWrittenIntoCode(cells, where);
     const int32_t scale =
         IntegerField(row.fields[kScaleField], "scale", where, std::numeric_limits<int32_t>::min(),
                      std::numeric_limits<int32_t>::max());

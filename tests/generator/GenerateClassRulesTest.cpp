@@ -212,6 +212,27 @@ TEST_F(GenerationRun, AFailedCheckShowsItsMessageAndWritesNothing)
     EXPECT_EQ(store.WriteCount(), 0);
 }
 
+// A file name that would break the header's include line, or whose header
+// is the file itself, is refused before anything is written.
+TEST_F(GenerationRun, AFileNameThatCannotBeWrittenIsRefused)
+{
+    for (const char* name : {"a\"b.cpp", "a\nb.cpp", "a\rb.cpp", "a\x7F.cpp", "Orders.h"}) {
+        CurrentDirectoryGuard keep;
+        ScriptedUser user;
+        GenerationRequest request = RequestFor(table, "", name);
+        WriterContext context{table, "Orders_Get", user, kOrdersGuid};
+        ProjectFolderHistory history = ProjectFolderHistory::Load(store);
+        const RunResult result =
+            ConfirmGenerateClass(request, "COrders", dir.Path(), context, history, store);
+        EXPECT_FALSE(result.written) << name;
+        EXPECT_EQ(result.focus, FocusBox::ClassName) << name;
+        EXPECT_EQ(user.messages, std::vector<std::string>{kInvalidFileName}) << name;
+    }
+    EXPECT_TRUE(dir.Names().empty());
+    EXPECT_EQ(FileNameProblem("Orders.cpp"), "");
+    EXPECT_EQ(FileNameProblem("x"), "");
+}
+
 TEST_F(GenerationRun, ADeclinedHeaderKeepsTheImplementationAndTheOldHistory)
 {
     WriteBytes(dir / "Orders.h", "old header");

@@ -155,6 +155,19 @@ TEST(MemberNames, RepeatsGetTheSmallestFreeNumber)
           {"a", "Result_Col", "long"},
           {"a", "Result_Col", "long"}},
          {"a", "a2", "a", "a2", "a3"}},
+        // The recordset's own members are taken: a column of such a name
+        // would hide one (its parameter form, with "Param", would not).
+        {{{"nFields", "Result_Col", "long"},
+          {"@nParams", "Param_Input", "long"},
+          {"m_hstmt", "Result_Col", "long"},
+          {"hstmt", "Return_Value", "long"},
+          {"pDatabase", "Result_Col", "long"},
+          {"strFilter", "Result_Col", "CString"},
+          {"strSort", "Result_Col", "CString"},
+          {"nDefaultType", "Result_Col", "int"},
+          {"nFields", "Result_Col", "long"}},
+         {"nFields2", "nParams", "m_hstmt", "hstmt2", "pDatabase2", "strFilter2", "strSort2",
+          "nDefaultType2", "nFields3"}},
     };
     for (const Case& c : cases) {
         ProcedureColumnTable table;
