@@ -14,3 +14,12 @@ bool RequireFunction(const CDatabase& db, unsigned short functionId,
         throw CDBException::NotSupported(notSupportedText);
     return true;
 }
+
+size_t MaxProcedureNameLength(const CDatabase& db)
+{
+    SQLUSMALLINT length = 0;
+    if (db.IsOpen() &&
+        !Check(SQLGetInfo(db.m_hdbc, SQL_MAX_PROCEDURE_NAME_LEN, &length, sizeof length, nullptr)))
+        length = 0;
+    return length == 0 ? kDefaultMaxProcedureNameLength : length;
+}

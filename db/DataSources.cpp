@@ -108,3 +108,23 @@ DataSourceFiles DataSourceFilesInUse()
         files.system = defaults.system;
     return files;
 }
+
+std::vector<std::string> ListDrivers()
+{
+    std::vector<std::string> drivers;
+    EnvHandle env;
+    if (!SQL_SUCCEEDED(env.Allocate(SQL_NULL_HANDLE)))
+        return drivers;
+    SQLSetEnvAttr(env.get(), SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0);
+    SQLCHAR name[512];
+    SQLCHAR attributes[2048];
+    SQLSMALLINT nameLength = 0;
+    SQLSMALLINT attributesLength = 0;
+    SQLUSMALLINT direction = SQL_FETCH_FIRST;
+    while (SQL_SUCCEEDED(SQLDrivers(env.get(), direction, name, sizeof name, &nameLength,
+                                    attributes, sizeof attributes, &attributesLength))) {
+        drivers.emplace_back(reinterpret_cast<const char*>(name));
+        direction = SQL_FETCH_NEXT;
+    }
+    return drivers;
+}

@@ -24,3 +24,7 @@ struct DataSourceFiles {
 DataSourceFiles DataSourceFilesInUse();
 // The files named by a report of "odbcinst -j"; empty where it names none.
 DataSourceFiles ParseOdbcinstReport(const std::string& report);
+
+// The names of the drivers the driver manager knows (its odbcinst.ini), in
+// its order.
+std::vector<std::string> ListDrivers();

@@ -63,6 +63,8 @@ int CreateNewFile(const std::string& path, std::string_view bytes)
         const ssize_t n = write(fd, bytes.data(), bytes.size());
         if (n < 0 && errno != EINTR)
             error = errno;
+        else if (n == 0)
+            error = EIO; // a write of nothing would be repeated for ever
         else if (n > 0)
             bytes.remove_prefix(static_cast<size_t>(n));
     }

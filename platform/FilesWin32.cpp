@@ -103,6 +103,8 @@ int CreateNewFile(const std::string& path, std::string_view bytes)
         const int n = _write(fd, bytes.data(), chunk);
         if (n < 0)
             error = errno;
+        else if (n == 0)
+            error = EIO; // a write of nothing would be repeated for ever
         else
             bytes.remove_prefix(static_cast<size_t>(n));
     }

@@ -60,6 +60,28 @@ bool IsPasswordKey(const std::string& key)
 
 } // namespace
 
+std::vector<ConnectionAttribute> AttributesOf(const std::string& connectString)
+{
+    std::vector<ConnectionAttribute> attributes;
+    ForEachAttribute(connectString, [&](const Attribute& a) {
+        std::string value;
+        const size_t eq = connectString.find('=', a.begin);
+        if (eq != std::string::npos && eq < a.end)
+            value = text::Trim(connectString.substr(eq + 1, a.end - eq - 1));
+        if (value.size() >= 2 && value.front() == '{' && value.back() == '}') {
+            std::string inner;
+            for (size_t i = 1; i + 1 < value.size(); ++i) {
+                inner += value[i];
+                if (value[i] == '}' && value[i + 1] == '}')
+                    ++i;
+            }
+            value = std::move(inner);
+        }
+        attributes.push_back({a.key, std::move(value)});
+    });
+    return attributes;
+}
+
 std::string PasswordKeyOf(const std::string& connectString)
 {
     std::string found;

@@ -6,6 +6,7 @@
 #include "Wipe.h"
 
 #include <string>
+#include <vector>
 
 // The key of the first password attribute (PWD or PASSWORD, in any letter
 // case) as written in the text; empty when there is none.
@@ -13,6 +14,15 @@ std::string PasswordKeyOf(const std::string& connectString);
 
 // The text without its password attributes.
 std::string WithoutPassword(const std::string& connectString);
+
+// The attributes in order: each key trimmed as written, and its value
+// trimmed, a braced value without its braces ("}}" read as "}"). Text
+// without "=" gives a key with an empty value.
+struct ConnectionAttribute {
+    std::string key;
+    std::string value;
+};
+std::vector<ConnectionAttribute> AttributesOf(const std::string& connectString);
 
 // Appends ";PWD={password}" to connectString, doubling every "}" of the
 // password as a braced value needs.

@@ -7,6 +7,7 @@
 #include "DbCommands.h"
 
 #include "CDatabase.h"
+#include "CatalogSupport.h"
 #include "ConnectionString.h"
 #include "Generate.h"
 #include "InMemorySettingsStore.h"
@@ -92,6 +93,16 @@ int ConnectCommand(CDatabase& db, std::string& connectString, bool readPassword,
     const bool connected = ConnectChecked(db, connectString, user, upperDbmsName);
     WipeText(connectString);
     return connected ? 0 : failedStatus;
+}
+
+std::string ProcedureNameProblem(const CDatabase& db, const std::string& what,
+                                 const std::string& procedure)
+{
+    const size_t limit = MaxProcedureNameLength(db);
+    if (procedure.size() <= limit)
+        return std::string();
+    return what + ": the procedure name of " + std::to_string(procedure.size()) +
+           " bytes is longer than the " + std::to_string(limit) + " the data source takes";
 }
 
 namespace {
@@ -213,9 +224,9 @@ bool ResolveConnectString(const std::string& given, std::string& connectString)
 
 int RunDatabaseCommand(const GenOptions& options, IUserInteraction& user, ISettingsStore& store)
 {
-    std::string problem = CheckCommand(options);
-    if (!problem.empty())
-        return UsageError(problem);
+    const std::string wrong = CheckCommand(options);
+    if (!wrong.empty())
+        return UsageError(wrong);
 
     std::string connectString;
     if (!ResolveConnectString(options.connectString, connectString))
@@ -228,6 +239,10 @@ int RunDatabaseCommand(const GenOptions& options, IUserInteraction& user, ISetti
         return ListProcedures(db, upperDbmsName, store, user);
 
     const std::string& named = options.hasProcedure ? options.procedureName : options.describe;
+    const std::string problem =
+        ProcedureNameProblem(db, options.hasProcedure ? "--procedure" : "--describe", named);
+    if (!problem.empty())
+        return UsageError(problem);
     std::vector<ListedProcedure> listed;
     ProcedureLookup lookup;
     if (!ListEveryProcedure(db, upperDbmsName, user, listed) ||

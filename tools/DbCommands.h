@@ -31,6 +31,12 @@ bool ConnectChecked(CDatabase& db, const std::string& connectString, IUserIntera
 int ConnectCommand(CDatabase& db, std::string& connectString, bool readPassword,
                    IUserInteraction& user, std::string& upperDbmsName, int failedStatus);
 
+// Empty when the data source takes a procedure name this long; else the
+// one-line refusal, after what: "--describe: the procedure name of 521
+// bytes is longer than the 64 the data source takes".
+std::string ProcedureNameProblem(const CDatabase& db, const std::string& what,
+                                 const std::string& procedure);
+
 // The procedure listing; false after the reason was shown.
 bool ListShowingFailures(CDatabase& db, const std::string& upperDbmsName,
                          const ISettingsStore& store, IUserInteraction& user,

@@ -7,6 +7,7 @@
 
 #include "CDatabase.h"
 #include "ConnectionString.h"
+#include "DataSources.h"
 #include "DbCommands.h"
 #include "FileText.h"
 #include "Files.h"
@@ -22,6 +23,7 @@
 #include "ProjectNames.h"
 #include "Terminal.h"
 #include "TerminalUser.h"
+#include "TextUtil.h"
 #include "ToolStatus.h"
 #include "UnifiedDiff.h"
 
@@ -541,6 +543,29 @@ bool SelectClasses(const Project& project, const GenOptions& options,
     return true;
 }
 
+// A DRIVER of the project's connection string must be one the driver
+// manager knows: an unknown name would be tried as a library to load.
+std::string UnknownDriverProblem(const std::string& dataSource)
+{
+    std::vector<std::string> installed;
+    bool listed = false;
+    for (const ConnectionAttribute& a : AttributesOf(dataSource)) {
+        if (text::ToUpperAscii(a.key) != "DRIVER")
+            continue;
+        if (!listed)
+            installed = ListDrivers();
+        listed = true;
+        // The driver manager finds its drivers' names in any letter case.
+        const std::string wanted = text::ToUpperAscii(a.value);
+        if (std::none_of(installed.begin(), installed.end(), [&](const std::string& name) {
+                return text::ToUpperAscii(name) == wanted;
+            }))
+            return "\"dataSource\": DRIVER={" + text::EscapedForLine(a.value) +
+                   "} is no driver the driver manager knows";
+    }
+    return std::string();
+}
+
 } // namespace
 
 int RunProjectCommand(const GenOptions& options, ISettingsStore& store)
@@ -556,6 +581,9 @@ int RunProjectCommand(const GenOptions& options, ISettingsStore& store)
         std::fprintf(stderr, "%s\n", FolderDoesNotExistText(project.directory).c_str());
         return kFailed;
     }
+    const std::string driverProblem = UnknownDriverProblem(project.dataSource);
+    if (!driverProblem.empty())
+        return UsageError(options.projectFile + ": " + driverProblem);
     std::string connectString;
     if (!DataSourceOf(project, options, connectString, error))
         return UsageError(error);
@@ -564,6 +592,14 @@ int RunProjectCommand(const GenOptions& options, ISettingsStore& store)
     if (const int status = ConnectCommand(session.db, connectString, options.hasPassword, user,
                                           session.upperDbmsName, kUsageError))
         return status;
+    // Every name is checked before the first class is written.
+    for (size_t i = 0; i < project.classes.size(); ++i) {
+        const std::string problem = ProcedureNameProblem(
+            session.db, options.projectFile + ": classes[" + std::to_string(i) + "].\"procedure\"",
+            project.classes[i].procedure);
+        if (!problem.empty())
+            return UsageError(problem);
+    }
     session.catalog.emplace(session.db, session.upperDbmsName, store);
     if (!session.catalog->List(user))
         return kUsageError;

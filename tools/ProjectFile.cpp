@@ -95,6 +95,25 @@ void CheckFileName(const std::string& file, const std::string& where)
         throw BadProject{where + "\"file\": " + problem + ": " + text::EscapedForLine(file)};
 }
 
+// A project file travels with a repository and runs in CI: its connection
+// string may only name a configured data source or driver. A DRIVER given
+// as a path would load that library, SAVEFILE would write a file and
+// FILEDSN read one.
+void CheckDataSourceKeywords(const std::string& dataSource)
+{
+    for (const ConnectionAttribute& a : AttributesOf(dataSource)) {
+        const std::string key = text::ToUpperAscii(a.key);
+        if (key == "SAVEFILE" || key == "FILEDSN")
+            throw BadProject{"\"dataSource\": " + text::EscapedForLine(a.key) +
+                             " is not taken in a project file; name a configured data source "
+                             "with DSN= or a driver with DRIVER={name}"};
+        if (key == "DRIVER" && a.value.find_first_of("/\\") != std::string::npos)
+            throw BadProject{"\"dataSource\": " + text::EscapedForLine(a.key) +
+                             " given as a path is not taken in a project file; name a driver "
+                             "the driver manager knows, as DRIVER={name}"};
+    }
+}
+
 ProjectClass ReadClass(const Json& entry, const std::string& where, bool projectExecute)
 {
     if (!entry.is_object())
@@ -155,6 +174,7 @@ void Fill(const Json& document, const std::string& baseFolder, Project& project)
         throw BadProject{"\"dataSource\": holds a password (" + password +
                          "); keep it in the data source's own settings or give it with "
                          "--password -"};
+    CheckDataSourceKeywords(project.dataSource);
     project.folder = StringOf(Required(document, "folder", ""), "folder", "");
     project.directory = Resolve(project.folder, baseFolder);
     project.execute = BoolOf(Find(document, "execute"), "execute", "", false);

@@ -9,7 +9,8 @@
 // "folder" is relative to the project file's own folder (unless absolute);
 // "file" follows the class name as the Generate Class dialog's does when
 // left out; a class's "execute" overrides the project's, which is false when
-// left out. The connection string may not hold a password.
+// left out. The connection string may not hold a password, nor SAVEFILE,
+// FILEDSN or a DRIVER given as a path.
 //
 // "include" and "exclude" are lists of name patterns (shell-style, as
 // --match takes them). With "include", a procedure of the data source that
@@ -38,8 +39,8 @@ struct Project {
 
 // Reads and checks the project text; baseFolder is the project file's
 // folder. False with a one-line error naming the key (an unknown key, a
-// missing field, a value of the wrong type or form, a password, a file
-// named twice).
+// missing field, a value of the wrong type or form, a number out of range,
+// a password or a keyword that is not taken, a file named twice).
 bool ReadProjectText(const std::string& jsonText, const std::string& baseFolder, Project& project,
                      std::string& error);
 // The same from a file; the error names the file.

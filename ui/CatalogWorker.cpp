@@ -6,6 +6,7 @@
 #include <QEventLoop>
 
 #include <atomic>
+#include <exception>
 #include <string>
 
 namespace {
@@ -28,6 +29,14 @@ private:
 };
 
 } // namespace
+
+std::string UnexpectedFailureText(const char* what)
+{
+    std::string text = "The work failed unexpectedly";
+    if (what != nullptr && *what != '\0')
+        text += std::string(": ") + what;
+    return text + ".";
+}
 
 CatalogWorker::CatalogWorker(CDatabase& database, QObject* parent)
     : QObject(parent), m_database(database)
@@ -73,8 +82,12 @@ CatalogWorker::Outcome CatalogWorker::Run(const Job& job, IUserInteraction& user
                 succeeded = RunShowingFailures(forwarding, [&] {
                     return job([&](const std::string& text) { return forwarding.AskYesNo(text); });
                 });
+            } catch (const std::exception& e) {
+                succeeded = false;
+                forwarding.ShowMessage(UnexpectedFailureText(e.what()), MessageIcon::Exclamation);
             } catch (...) {
-                succeeded = false; // nothing else the job may throw can be shown
+                succeeded = false;
+                forwarding.ShowMessage(UnexpectedFailureText(nullptr), MessageIcon::Exclamation);
             }
             // The loop lives until the job has ended (Run waits for it);
             // after an application quit has ended the loop early, the

@@ -24,6 +24,10 @@
 
 class CDatabase;
 
+// The message for a failure of a job that is no database failure (a
+// standard exception's text, or none): the job fails with it shown.
+std::string UnexpectedFailureText(const char* what);
+
 class CatalogWorker : public QObject {
     Q_OBJECT
 public:

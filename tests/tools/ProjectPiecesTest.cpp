@@ -160,6 +160,15 @@ TEST(ProjectFile, RefusesWrongFilesNamingTheKey)
         {R"({"dataSource": "DSN=S; password = {a;b}", "folder": ".", "classes": []})",
          "\"dataSource\": holds a password (password)"},
         {R"({"dataSource": "DSN=S", "folder": ".", "classes": [)", "malformed JSON"},
+        // Only what names a configured data source or driver.
+        {R"({"dataSource": "DRIVER=/tmp/x.so;SERVER=h", "folder": ".", "classes": []})",
+         "\"dataSource\": DRIVER given as a path is not taken"},
+        {R"({"dataSource": "driver = {C:\\x\\y.dll}", "folder": ".", "classes": []})",
+         "\"dataSource\": driver given as a path is not taken"},
+        {R"({"dataSource": "DSN=S;SaveFile=/tmp/out.dsn", "folder": ".", "classes": []})",
+         "\"dataSource\": SaveFile is not taken in a project file"},
+        {R"({"dataSource": "FILEDSN=x.dsn", "folder": ".", "classes": []})",
+         "\"dataSource\": FILEDSN is not taken in a project file"},
         {R"({"dataSource": "DSN=S", "folder": ".", "execute": 1e999, "classes": []})",
          "\"execute\": a number out of range"},
         {R"({"dataSource": "DSN=S", "folder": ".", "classes": [{"procedure": "p", "class": "CP",
@@ -182,6 +191,25 @@ TEST(ProjectFile, RefusesWrongFilesNamingTheKey)
         EXPECT_EQ(error.find("Secret-7"), std::string::npos) << error;
         EXPECT_EQ(error.find_first_of("\r\n"), std::string::npos) << error;
     }
+}
+
+TEST(ProjectFile, TakesADataSourceOrADriverByName)
+{
+    for (const char* dataSource : {"DSN=Sales;UID=app", "DRIVER={MariaDB ODBC 3.1 Driver};SERVER=h",
+                                   "Driver=FreeTDS", "DSN=S;DESCRIPTION={a/b}"}) {
+        const std::string json =
+            std::string(R"({"dataSource": ")") + dataSource + R"(", "folder": ".", "classes": []})";
+        EXPECT_EQ(Read(json).dataSource, dataSource);
+    }
+    const std::vector<ConnectionAttribute> attributes =
+        AttributesOf(" DSN = S ;Driver={a}}b; c};x;");
+    ASSERT_EQ(attributes.size(), 3u);
+    EXPECT_EQ(attributes[0].key, "DSN");
+    EXPECT_EQ(attributes[0].value, "S");
+    EXPECT_EQ(attributes[1].key, "Driver");
+    EXPECT_EQ(attributes[1].value, "a}b; c");
+    EXPECT_EQ(attributes[2].key, "x");
+    EXPECT_EQ(attributes[2].value, "");
 }
 
 TEST(ProjectFile, AWrittenProjectReadsBackAsTheSameClasses)

@@ -370,6 +370,20 @@ TEST_F(QuorvaneGen, RefusesABadProjectFileOrConnectionStringBeforeConnecting)
         EXPECT_EQ(run.err.rfind("quorvane-gen: " + problem, 0), 0u) << run.err;
         EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
     }
+    // A DRIVER must be one the driver manager knows: refused before any
+    // connection is tried.
+    WriteBytes(project,
+               R"({"dataSource": "DRIVER={No Such Driver}", "folder": ".", "classes": []})");
+    for (const char* mode : {"--project", "--check"}) {
+        std::vector<std::string> args = {"--project", project};
+        if (std::string(mode) == "--check")
+            args.push_back(mode);
+        const Outcome run = Run(args);
+        EXPECT_EQ(run.status, 2);
+        EXPECT_EQ(run.err, "quorvane-gen: " + project +
+                               ": \"dataSource\": DRIVER={No Such Driver} is no driver the "
+                               "driver manager knows\n");
+    }
     WriteBytes(project, start + "]} \xC3\x28");
     const Outcome run = Run({"--project", project});
     EXPECT_EQ(run.status, 2);

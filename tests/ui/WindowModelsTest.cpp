@@ -1,8 +1,10 @@
 // The item models of the two list panes, checked by QAbstractItemModelTester
 // while they change, and the procedure list's column-click sort.
 
+#include "CDatabase.h"
 #include "CVexoListView.h"
 #include "CVexoResultSetView.h"
+#include "CatalogWorker.h"
 #include "ProcedureColumnModel.h"
 #include "ProcedureListModel.h"
 #include "WindowTestSupport.h"
@@ -15,6 +17,8 @@
 #include <QTextDocument>
 
 #include <gtest/gtest.h>
+
+#include <stdexcept>
 
 namespace {
 
@@ -183,6 +187,28 @@ TEST(ResultSetFocus, WithoutATrackedRowFocusChangesNoRowState)
     box->setFocus();
     EXPECT_EQ(view.TrackedItem, -1);
     EXPECT_TRUE(view.selectionModel()->selectedRows().isEmpty());
+}
+
+} // namespace
+
+namespace {
+
+// A job that throws what is no database failure (a bug, a standard
+// exception) fails with a message, never silently.
+TEST(CatalogWorkerFailures, AnExceptionThatIsNoDatabaseFailureIsShown)
+{
+    CDatabase database;
+    CatalogWorker worker(database);
+    const std::pair<CatalogWorker::Job, std::string> cases[] = {
+        {[](const YesNoQuestion&) -> bool { throw std::runtime_error("index out of range"); },
+         "The work failed unexpectedly: index out of range."},
+        {[](const YesNoQuestion&) -> bool { throw 42; }, "The work failed unexpectedly."},
+    };
+    for (const auto& [job, text] : cases) {
+        ScriptedUser user;
+        EXPECT_EQ(worker.Run(job, user), CatalogWorker::Outcome::Failed);
+        EXPECT_EQ(user.Texts(), std::vector<std::string>{text});
+    }
 }
 
 } // namespace
