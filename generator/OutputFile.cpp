@@ -82,6 +82,12 @@ std::string UnsafeReplacementMessage(const std::string& path)
     return "File Path Name: <" + path + "> The folder does not let the file be replaced safely.";
 }
 
+void RemoveStaleTemporaryFiles(const std::string& path)
+{
+    for (const std::string& stale : StaleTemporaryFiles(path))
+        platform::RemoveFile(stale);
+}
+
 void DiscardStagedFiles(std::vector<StagedFile>& files)
 {
     for (StagedFile& file : files) {

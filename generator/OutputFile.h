@@ -91,6 +91,8 @@ void DiscardStagedFiles(std::vector<StagedFile>& files);
 // The temporary files of the target at path (".NAME.XXXXXX.tmp" beside it)
 // that a killed run left behind, as paths.
 std::vector<std::string> StaleTemporaryFiles(const std::string& path);
+// Removes them (StageOutputFile does so before it writes).
+void RemoveStaleTemporaryFiles(const std::string& path);
 
 // The files of one class, in the order they are asked about and written.
 struct GeneratedText {

@@ -142,8 +142,7 @@ std::string StageOutputFile(const std::string& path, std::string_view bytes, Sta
         return FileErrorMessage(path, error);
     // A temporary file of this target that a killed run left behind would
     // stay for good: nothing else ever removes it.
-    for (const std::string& stale : StaleTemporaryFiles(target))
-        unlink(stale.c_str());
+    RemoveStaleTemporaryFiles(target);
 
     // Remembered for removal on SIGINT, SIGTERM and SIGHUP from the moment
     // it exists (mkostemps fills in the name in place, before that).

@@ -166,8 +166,7 @@ std::string StageOutputFile(const std::string& path, std::string_view bytes, Sta
         return Win32FileMessage(path, error);
     // A temporary file of this target that a killed run left behind would
     // stay for good: nothing else ever removes it.
-    for (const std::string& stale : StaleTemporaryFiles(target))
-        DeleteFileW(platform::Widen(stale).c_str());
+    RemoveStaleTemporaryFiles(target);
 
     // Remembered for removal on Ctrl+C from the moment it exists. Shared
     // for deletion, so the console handler can remove it while it is open.

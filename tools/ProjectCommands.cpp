@@ -204,9 +204,13 @@ Generated GenerateClass(const Project& project, const ProjectClass& c, Session& 
     std::vector<GeneratedText> changed;
     for (const GeneratedText& file :
          {GeneratedText{c.fileName, texts.implementation.Stored()},
-          GeneratedText{HeaderFileName(c.fileName), texts.header.Stored()}})
-        if (!HoldsText(PathOf(project, file.fileName), file.text))
+          GeneratedText{HeaderFileName(c.fileName), texts.header.Stored()}}) {
+        const std::string path = PathOf(project, file.fileName);
+        if (!HoldsText(path, file.text))
             changed.push_back(file);
+        else // what a killed run left goes, as a write would remove it
+            RemoveStaleTemporaryFiles(path);
+    }
     if (changed.empty())
         return Generated::Unchanged;
     return WriteGeneratedFiles(project.directory, changed, user).written ? Generated::Written

@@ -23,6 +23,7 @@
 #include <sstream>
 #include <string>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -414,6 +415,57 @@ TEST_F(ProjectCommands, WrongProjectFilesAreRefusedAndNothingIsWritten)
         left.push_back(entry.path().filename().string());
     std::sort(left.begin(), left.end());
     EXPECT_EQ(left, (std::vector<std::string>{"err", "in", "out", "project.json"}));
+}
+
+// A procedure name longer than the data source takes is refused before the
+// first class is written, whichever class names it.
+TEST_F(ProjectCommands, ATooLongProcedureNameIsRefusedBeforeAnyClassIsWritten)
+{
+    WriteFile(project, R"({"dataSource": ")" + dataSource + R"(", "folder": ".", "classes": [
+        {"procedure": "p_orders", "class": "COrders"},
+        {"procedure": ")" + std::string(521, 'p') +
+                           R"(", "class": "CLong"}]})");
+    for (const char* mode : {"", "--check"}) {
+        std::vector<std::string> args = {"--project", project};
+        if (*mode)
+            args.push_back(mode);
+        const ToolRun run = Tool(args);
+        EXPECT_EQ(run.status, 2) << run.err;
+        EXPECT_TRUE(Contains(run.err, "quorvane-gen: " + project +
+                                          ": classes[1].\"procedure\": the procedure name of 521 "
+                                          "bytes is longer than the "))
+            << run.err;
+        EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+        EXPECT_EQ(run.out, "");
+    }
+    EXPECT_FALSE(fs::exists(dir + "/Orders.cpp"));
+}
+
+// --check and --project compare only with a regular file: a FIFO at a
+// target's path would hang them, a link to a device would never end. A
+// temporary file that a killed run left is reported by --check.
+TEST_F(ProjectCommands, CheckComparesOnlyRegularFilesAndReportsLeftTemporaryFiles)
+{
+    Generated();
+    fs::remove(dir + "/p_orders.h");
+    ASSERT_EQ(mkfifo((dir + "/p_orders.h").c_str(), 0644), 0);
+    fs::remove(dir + "/p_total.cpp");
+    fs::create_symlink("/dev/zero", dir + "/p_total.cpp");
+    WriteFile(dir + "/.p_plain.cpp.Ab12Cd.tmp", "half");
+
+    ToolRun run = Tool({"--project", project, "--check"});
+    EXPECT_EQ(run.status, 2) << run.out << run.err;
+    EXPECT_EQ(run.err, "p_orders: " + dir + "/p_orders.h: not a regular file\np_total: " + dir +
+                           "/p_total.cpp: not a regular file\n");
+    EXPECT_EQ(run.out, "left by an interrupted run: " + dir +
+                           "/.p_plain.cpp.Ab12Cd.tmp\n3 classes checked: 1 differ: p_plain; 2 "
+                           "failed: p_orders, p_total\n");
+
+    run = Tool({"--project", project});
+    EXPECT_EQ(run.status, 1) << run.err;
+    EXPECT_TRUE(Contains(run.err, "p_orders: File Path Name: <" + dir + "/p_orders.h>")) << run.err;
+    EXPECT_TRUE(fs::is_fifo(dir + "/p_orders.h"));
+    EXPECT_FALSE(fs::exists(dir + "/.p_plain.cpp.Ab12Cd.tmp")) << "the next write removes it";
 }
 
 TEST_F(ProjectCommands, CheckReportsMissingFiles)

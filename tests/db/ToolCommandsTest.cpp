@@ -215,3 +215,29 @@ TEST_F(ToolCommands, ExecuteRollsBackUnlessCommitIsGiven)
     EXPECT_NE(alone.err.find("--commit goes with --execute"), std::string::npos) << alone.err;
     EXPECT_EQ(procedure.Rows(), 2);
 }
+
+// Some drivers copy a procedure name into a fixed buffer unchecked: a name
+// longer than the data source takes is refused before any catalog call.
+TEST_F(ToolCommands, AProcedureNameTooLongForTheDataSourceIsRefusedFirst)
+{
+    const std::string name(521, 'p');
+    const std::pair<std::vector<std::string>, std::string> cases[] = {
+        {{"--connect", "DSN=QuorvaneSqlServer", "--describe", name}, "--describe"},
+        {{"--connect", "DSN=QuorvaneSqlServer", "--procedure", name, "--class", "CLong", "--dir",
+          dir},
+         "--procedure"},
+    };
+    for (const auto& [args, what] : cases) {
+        const ToolRun r = Tool(args);
+        EXPECT_EQ(r.status, 2) << r.err;
+        EXPECT_EQ(r.err.rfind("quorvane-gen: " + what +
+                                  ": the procedure name of 521 bytes is "
+                                  "longer than the ",
+                              0),
+                  0u)
+            << r.err;
+        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+        EXPECT_EQ(r.out, "");
+    }
+    EXPECT_FALSE(std::ifstream(dir + "/Long.cpp").good());
+}
