@@ -68,7 +68,7 @@ bool ExecuteProcedure(CDatabase& db, ProcedureColumnTable& table, const ISetting
     table.SetFilledStatusText();
     if (failure && !endProblem.empty()) {
         // Both failed: the run's own failure comes first, and the rollback's
-        // after it, since what the run changed may have stayed.
+        // after it, which says that the connection was closed.
         try {
             std::rethrow_exception(failure);
         } catch (CDBException& e) {

@@ -81,13 +81,15 @@ std::string TrialTransaction::End()
         CallChecked(SQL_HANDLE_DBC, hdbc,
                     [&] { return SQLEndTran(SQL_HANDLE_DBC, hdbc, SQL_ROLLBACK); });
     });
-    // Turning autocommit on would commit a transaction still open, so it
-    // comes only after the rollback; it is done even when that failed, so
-    // that later statements never run inside a forgotten transaction.
-    std::string autocommit = Try([&] {
+    if (!rollback.empty()) {
+        // Turning autocommit on would commit the transaction still open,
+        // and keep what the trial changed. Closing the connection instead
+        // makes the server discard it; later statements then find no
+        // connection rather than a forgotten transaction.
+        m_db.Close();
+        return std::string(kRollbackFailedText) + "\n" + rollback;
+    }
+    return Try([&] {
         CallChecked(SQL_HANDLE_DBC, hdbc, [&] { return SetAutocommit(hdbc, SQL_AUTOCOMMIT_ON); });
     });
-    if (!rollback.empty())
-        return std::string(kRollbackFailedText) + "\n" + rollback;
-    return autocommit;
 }

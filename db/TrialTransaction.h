@@ -1,7 +1,8 @@
 #pragma once
 // The transaction a rolled-back trial execution runs in: autocommit is
 // turned off before the procedure runs, and afterwards the work is rolled
-// back and autocommit turned on again, whichever way the run ended.
+// back and autocommit turned on again, whichever way the run ended; a
+// rollback that fails closes the connection.
 
 #include "CDatabase.h"
 
@@ -23,8 +24,9 @@ public:
     bool Begin();
     bool Begun() const { return m_begun; }
 
-    // Rolls back, then turns autocommit on again; each step is tried
-    // whatever the other gave. Empty when both worked (or nothing was
+    // Rolls back, then turns autocommit on again. A failed rollback closes
+    // the connection instead (the server discards the open transaction;
+    // autocommit would commit it). Empty when both worked (or nothing was
     // begun), else the text to show for the first failure.
     std::string End();
 
@@ -35,4 +37,5 @@ private:
 
 // The first line of the message shown when the rollback itself failed.
 inline constexpr const char* kRollbackFailedText =
-    "The trial execution could not be rolled back; what it changed may have stayed.";
+    "The trial execution could not be rolled back, so the connection was closed: the data "
+    "source discards what the procedure changed. Connect again to go on.";

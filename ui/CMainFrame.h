@@ -138,6 +138,8 @@ public:
     QToolBar* m_wndToolBar = nullptr;
 
 protected:
+    // The window as Disconnect leaves it: the title, both lists emptied.
+    void ShowDisconnected();
     void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -97,6 +97,11 @@ void CMainFrame::OnDisconnect()
     if (!m_document.IsConnected())
         return;
     m_document.m_database.Close();
+    ShowDisconnected();
+}
+
+void CMainFrame::ShowDisconnected()
+{
     m_strDriverInfo.clear();
     setWindowTitle(QString::fromLatin1(kApplicationTitle));
     if (m_pResultSet)
@@ -129,6 +134,12 @@ void CMainFrame::OnExecuteProcedure()
     WaitCursor wait;
     if (m_pResultSet)
         m_pResultSet->ExecuteProcedure();
+    // A trial whose rollback failed closed the connection (its message
+    // said so): the window is left disconnected.
+    if (!m_document.IsConnected()) {
+        ShowDisconnected();
+        return;
+    }
     UpdateCommandUI();
 }
 

@@ -242,6 +242,28 @@ TEST(TrialRollback, AFailedRollbackIsShownAfterTheRunsOwnFailure)
     }
 }
 
+// A rollback that fails on a live connection: switching autocommit on
+// would commit what the trial wrote, so the connection is closed instead,
+// which makes the server discard it, and the message says so.
+TEST(TrialRollback, AFailedRollbackClosesTheConnectionAndCommitsNothing)
+{
+    WritingProcedure procedure;
+    CDatabase db;
+    Connect(db, "QuorvaneTrial;RollbackState=25000");
+    InMemorySettingsStore settings;
+    RecordingUser user;
+    ProcedureColumnTable table;
+    ASSERT_TRUE(FillFromCatalog(db, table, procedure.Name(), true, settings, user));
+    EXPECT_FALSE(ExecuteProcedure(db, table, settings, user));
+    ASSERT_EQ(user.messages.size(), 1u);
+    EXPECT_EQ(user.messages[0].text.rfind(kRollbackFailedText, 0), 0u) << user.messages[0].text;
+    EXPECT_FALSE(db.IsOpen());
+    // The server saw the connection end and rolled the insert back.
+    for (int i = 0; i < 100 && procedure.Rows() != 0; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_EQ(procedure.Rows(), 0);
+}
+
 TEST(TrialRollback, AConnectionLostWhileTheProcedureRunsGivesOneMessageAndNoCrash)
 {
     PrivateServer server;

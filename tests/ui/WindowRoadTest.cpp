@@ -13,6 +13,7 @@
 #include "ProcedureColumnTable.h"
 #include "ServerSessions.h"
 #include "Settings.h"
+#include "TrialTransaction.h"
 #include "WindowTestSupport.h"
 #include "WritingProcedure.h"
 
@@ -24,6 +25,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QTest>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -511,6 +513,23 @@ TEST_F(WindowRoad, ADataSourceThatCannotUndoAsksAndRunsOnlyAfterYes)
     EXPECT_EQ(PaneText(), "Procedure Name: " + procedure.Name() + "; m_nFields = 2; m_nParams = 1");
     EXPECT_EQ(procedure.Rows(), 1) << "Yes runs it, and what it did stays";
     EXPECT_TRUE(w.user.messages.empty()) << w.user.messages[0].text;
+}
+
+// A trial whose rollback fails closes the connection, so nothing it wrote
+// is committed; the message says so and the window is left disconnected.
+TEST_F(WindowRoad, AFailedRollbackLeavesTheWindowDisconnected)
+{
+    WritingProcedure procedure;
+    w.ConnectWithString("DSN=QuorvaneTrial;RollbackState=25000");
+    ASSERT_TRUE(w.document.IsConnected());
+    Select(procedure.Name());
+    w.frame->Action(CMainFrame::ID_EXECUTE_PROCEDURE)->trigger();
+    ASSERT_EQ(w.user.messages.size(), 1u);
+    EXPECT_EQ(w.user.messages[0].text.rfind(kRollbackFailedText, 0), 0u) << w.user.messages[0].text;
+    ExpectDisconnectedAndEmpty();
+    for (int i = 0; i < 100 && procedure.Rows() != 0; ++i)
+        QThread::msleep(20);
+    EXPECT_EQ(procedure.Rows(), 0);
 }
 
 } // namespace
