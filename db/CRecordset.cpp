@@ -231,6 +231,9 @@ void CRecordset::MoveFirst()
         m_bBOF = m_bEOF = true;
         return;
     }
+    // Past its first row a forward-only recordset cannot go back.
+    if (m_nFirstCachedRow != 0)
+        return;
     LoadRow(0);
     m_bBOF = m_bEOF = false;
 }

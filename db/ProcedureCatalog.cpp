@@ -78,7 +78,7 @@ bool ListAnywhereProcedures(CDatabase& db, const std::string& sql,
                             std::vector<ListedProcedure>& procedures)
 {
     CSybaseProcSet rs(&db);
-    if (!rs.Open(AFX_DB_USE_DEFAULT_TYPE, sql.c_str(), CRecordset::executeDirect))
+    if (!rs.Open(CRecordset::forwardOnly, sql.c_str(), CRecordset::executeDirect))
         return false;
     ReadProcedures(rs, procedures, [](const CSybaseProcSet& r) {
         return ListedProcedure(r.m_strOwner, r.m_strName, false);
@@ -89,7 +89,8 @@ bool ListAnywhereProcedures(CDatabase& db, const std::string& sql,
 bool ListCatalogProcedures(CDatabase& db, std::vector<ListedProcedure>& procedures)
 {
     CStoredProcedures rs(&db);
-    if (!rs.Open(nullptr, nullptr, nullptr, AFX_DB_USE_DEFAULT_TYPE))
+    // Read once from start to end: only the current row is kept.
+    if (!rs.Open(nullptr, nullptr, nullptr, CRecordset::forwardOnly))
         return false;
     ReadProcedures(rs, procedures, [](const CStoredProcedures& r) {
         return ListedProcedure(r.m_strProcedureOwner, WithoutGroupNumber(r.m_strProcedureName),

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # A private MariaDB server for the tests, relabelled through the test driver.
 #
-#   bed.sh start DIR [--driver PATH] [--bench] [--bench-large]
+#   bed.sh start DIR [--driver PATH] [--bench] [--bench-large] [--bench-listing]
 #                                                start a server in DIR, load the samples
 #   bed.sh stop DIR                              stop the server of DIR by its pid
 #
@@ -11,11 +11,12 @@
 # Nothing under /etc is read or written; the server listens on its unix
 # socket and on a free port of 127.0.0.1. --bench also loads 10,000
 # procedures and one of 500 parameters into the database quorvane_bench;
-# --bench-large 50,000 procedures into quorvane_bench_large.
+# --bench-large 50,000 procedures into quorvane_bench_large;
+# --bench-listing 100,000 into quorvane_bench_listing.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 
-usage() { echo "usage: $0 start DIR [--driver PATH] [--bench] [--bench-large] | stop DIR" >&2; exit 2; }
+usage() { echo "usage: $0 start DIR [--driver PATH] [--bench] [--bench-large] [--bench-listing] | stop DIR" >&2; exit 2; }
 
 server_pid() {
     local pidfile=$1/mariadb.pid
@@ -120,6 +121,7 @@ INI
         dsn QuorvaneSlow QuorvaneRelabel "Microsoft SQL Server" quorvane_slow "" "$mssql"
         dsn QuorvaneBench QuorvaneRelabel "Microsoft SQL Server" quorvane_bench "" "$mssql"
         dsn QuorvaneBenchLarge QuorvaneRelabel "Microsoft SQL Server" quorvane_bench_large "" "$mssql"
+        dsn QuorvaneBenchListing QuorvaneRelabel "Microsoft SQL Server" quorvane_bench_listing "" "$mssql"
         dsn QuorvaneTrial QuorvaneRelabel "Microsoft SQL Server" quorvane_trial "" "$mssql"
         dsn QuorvaneNoUndo QuorvaneRelabel "Microsoft SQL Server" quorvane_trial "" "$mssql
 TxnCapable=0"
@@ -164,8 +166,15 @@ bench_large_sql() {
     echo "DELIMITER ;"
 }
 
+bench_listing_sql() {
+    echo "CREATE DATABASE quorvane_bench_listing; USE quorvane_bench_listing;"
+    echo "DELIMITER ;;"
+    seq -f "CREATE PROCEDURE listed_proc_%06g (IN p INT) SELECT p;;" 1 100000
+    echo "DELIMITER ;"
+}
+
 start() {
-    local dir=$1 driver=$2 bench=$3 large=$4
+    local dir=$1 driver=$2 bench=$3 large=$4 listing=$5
     mkdir -p "$dir"
     dir=$(cd "$dir" && pwd)
     if [ -e "$dir/data" ] && [ ! -e "$dir/.quorvane-testbed" ]; then
@@ -194,6 +203,9 @@ start() {
     if [ "$large" = 1 ]; then
         bench_large_sql | "${client[@]}"
     fi
+    if [ "$listing" = 1 ]; then
+        bench_listing_sql | "${client[@]}"
+    fi
     write_ini "$dir" "$driver" "$port"
     echo "test bed running in $dir (port $port, pid $(cat "$dir/mariadb.pid"))"
 }
@@ -203,12 +215,13 @@ cmd=$1 dir=$2
 shift 2
 case "$cmd" in
     start)
-        driver=${QUORVANE_RELABEL_DRIVER:-} bench=0 large=0
+        driver=${QUORVANE_RELABEL_DRIVER:-} bench=0 large=0 listing=0
         while [ $# -gt 0 ]; do
             case "$1" in
                 --driver) driver=$2; shift 2 ;;
                 --bench) bench=1; shift ;;
                 --bench-large) large=1; shift ;;
+                --bench-listing) listing=1; shift ;;
                 *) usage ;;
             esac
         done
@@ -216,7 +229,7 @@ case "$cmd" in
             echo "bed.sh: the relabelling driver library is needed (--driver PATH)" >&2
             exit 2
         fi
-        start "$dir" "$(cd "$(dirname "$driver")" && pwd)/$(basename "$driver")" "$bench" "$large"
+        start "$dir" "$(cd "$(dirname "$driver")" && pwd)/$(basename "$driver")" "$bench" "$large" "$listing"
         ;;
     stop)
         [ -d "$dir" ] && stop_server "$(cd "$dir" && pwd)"

@@ -1,5 +1,6 @@
 #include "GenOptions.h"
 
+#include "FileText.h"
 #include "Files.h"
 #include "GenerateClassRules.h"
 #include "Guid.h"
@@ -9,6 +10,7 @@
 #include <cstring>
 #include <functional>
 #include <initializer_list>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -276,10 +278,19 @@ std::string CheckSettingsFile(const std::string& path)
                                : "--settings: " + path + ": " + std::strerror(error);
     if (kind == platform::PathKind::Folder)
         return "--settings: " + path + " is a folder, not a settings file";
+    // The settings are read whole and written back: a FIFO or a device
+    // would hang or never end, as would a file of any size.
+    if (kind != platform::PathKind::File)
+        return "--settings: " + path + " is not a regular file";
     const int fd = platform::OpenForReading(path, true);
     if (fd < 0)
         return "--settings: " + path + ": " + std::strerror(errno);
+    struct stat st {};
+    const bool tooLarge = fstat(fd, &st) == 0 && static_cast<uint64_t>(st.st_size) > kMaxInputBytes;
     close(fd);
+    if (tooLarge)
+        return "--settings: " + path + ": larger than the limit of " +
+               std::to_string(kMaxInputBytes >> 20) + " MB for a settings file";
     return std::string();
 }
 

@@ -62,7 +62,8 @@ ParsedOptions ParseGenOptions(const std::vector<std::string>& args);
 
 // Empty when the --settings file can be used: none given, a file that can
 // be read, or none yet (it is created when the history is stored). Else
-// the one-line problem: a folder, or a file that cannot be read.
+// the one-line problem: a folder, something that is not a regular file, a
+// file over the input limit (FileText.h), or a file that cannot be read.
 std::string CheckSettingsFile(const std::string& path);
 
 // The usage text for --help.

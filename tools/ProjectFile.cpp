@@ -219,6 +219,8 @@ bool ReadProjectText(const std::string& jsonText, const std::string& baseFolder,
         error = "malformed JSON: " + text::EscapedForLine(e.what());
     } catch (const BadProject& e) {
         error = e.what;
+    } catch (const Json::exception& e) {
+        error = "unreadable project file: " + text::EscapedForLine(e.what());
     } catch (const std::bad_alloc&) {
         error = "out of memory reading the project file";
     }

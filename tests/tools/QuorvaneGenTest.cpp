@@ -333,6 +333,10 @@ TEST_F(QuorvaneGen, RejectsBadInputWithOneLineAndWritesNothing)
          "a folder, not a table file"},
         {{"--table", table, "--class", "COrders", "--dir", out, "--settings", out},
          "--settings: " + out + " is a folder, not a settings file"},
+        {{"--table", table, "--class", "COrders", "--dir", out, "--settings", "/dev/zero"},
+         "--settings: /dev/zero is not a regular file"},
+        {{"--table", table, "--class", "COrders", "--dir", out, "--settings", work / "huge.json"},
+         "huge.json: larger than the limit of 64 MB for a settings file"},
     };
     // Just over the limit, without the disk space (a sparse file).
     WriteBytes(work / "huge.json", "{");
