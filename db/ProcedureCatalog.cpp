@@ -15,15 +15,21 @@
 namespace {
 
 template <typename Recordset, typename Procedure>
-void ReadProcedures(Recordset& rs, std::vector<ListedProcedure>& procedures, Procedure&& procedure)
+void ReadProcedures(Recordset& rs, const ListedProcedureSink& sink, Procedure&& procedure)
 {
     if (rs.IsBOF())
         return;
     rs.MoveFirst();
     while (!rs.IsEOF()) {
-        procedures.push_back(procedure(rs));
+        ListedProcedure listed = procedure(rs);
+        sink(listed);
         rs.MoveNext();
     }
+}
+
+ListedProcedureSink AppendTo(std::vector<ListedProcedure>& procedures)
+{
+    return [&procedures](ListedProcedure& procedure) { procedures.push_back(procedure); };
 }
 
 bool EqualNoCase(const std::string& a, const std::string& b)
@@ -35,17 +41,6 @@ bool EqualNoCase(const std::string& a, const std::string& b)
             std::tolower(static_cast<unsigned char>(b[i])))
             return false;
     return true;
-}
-
-// Marks the procedures whose owner a bare name would not find, and gives
-// the shown texts.
-void QualifyOwners(ProcedureListing& listing, bool anywhereKind, const std::string& userName)
-{
-    listing.names.reserve(listing.procedures.size());
-    for (ListedProcedure& procedure : listing.procedures) {
-        procedure.qualified = !IsDefaultOwner(procedure.owner, anywhereKind, userName);
-        listing.names.push_back(ShownProcedureName(procedure));
-    }
 }
 
 } // namespace
@@ -77,10 +72,15 @@ bool IsDefaultOwner(const std::string& owner, bool anywhereKind, const std::stri
 bool ListAnywhereProcedures(CDatabase& db, const std::string& sql,
                             std::vector<ListedProcedure>& procedures)
 {
+    return ListAnywhereProcedures(db, sql, AppendTo(procedures));
+}
+
+bool ListAnywhereProcedures(CDatabase& db, const std::string& sql, const ListedProcedureSink& sink)
+{
     CSybaseProcSet rs(&db);
     if (!rs.Open(CRecordset::forwardOnly, sql.c_str(), CRecordset::executeDirect))
         return false;
-    ReadProcedures(rs, procedures, [](const CSybaseProcSet& r) {
+    ReadProcedures(rs, sink, [](const CSybaseProcSet& r) {
         return ListedProcedure(r.m_strOwner, r.m_strName, false);
     });
     return true;
@@ -88,33 +88,51 @@ bool ListAnywhereProcedures(CDatabase& db, const std::string& sql,
 
 bool ListCatalogProcedures(CDatabase& db, std::vector<ListedProcedure>& procedures)
 {
+    return ListCatalogProcedures(db, AppendTo(procedures));
+}
+
+bool ListCatalogProcedures(CDatabase& db, const ListedProcedureSink& sink)
+{
     CStoredProcedures rs(&db);
     // Read once from start to end: only the current row is kept.
     if (!rs.Open(nullptr, nullptr, nullptr, CRecordset::forwardOnly))
         return false;
-    ReadProcedures(rs, procedures, [](const CStoredProcedures& r) {
+    ReadProcedures(rs, sink, [](const CStoredProcedures& r) {
         return ListedProcedure(r.m_strProcedureOwner, WithoutGroupNumber(r.m_strProcedureName),
                                false);
     });
     return true;
 }
 
+bool ForEachListedProcedure(CDatabase& db, const std::string& upperDbmsName,
+                            const ISettingsStore& settings, const ListedProcedureSink& sink)
+{
+    const ServerKind* kind = ServerKindOf(upperDbmsName);
+    if (!kind)
+        return true;
+    const bool userIsDefault = kind->userIsDefaultOwner;
+    // Read before the listing starts: no other call runs on the connection
+    // while its rows are fetched.
+    const std::string userName =
+        userIsDefault && db.IsOpen() ? db.GetInfoText(SQL_USER_NAME) : std::string();
+    // Marks the procedures whose owner a bare name would not find.
+    const ListedProcedureSink qualified = [&](ListedProcedure& procedure) {
+        procedure.qualified = !IsDefaultOwner(procedure.owner, userIsDefault, userName);
+        sink(procedure);
+    };
+    if (kind->listsFromSysobjects)
+        return ListAnywhereProcedures(db, AnywhereProcedureQuery(settings), qualified);
+    return ListCatalogProcedures(db, qualified);
+}
+
 ProcedureListing FillProcedureList(CDatabase& db, const std::string& upperDbmsName,
                                    const ISettingsStore& settings)
 {
     ProcedureListing listing;
-    const ServerKind* kind = ServerKindOf(upperDbmsName);
-    if (!kind)
-        return listing;
-    if (kind->listsFromSysobjects)
-        listing.ok =
-            ListAnywhereProcedures(db, AnywhereProcedureQuery(settings), listing.procedures);
-    else
-        listing.ok = ListCatalogProcedures(db, listing.procedures);
-    const bool userIsDefault = kind->userIsDefaultOwner;
-    QualifyOwners(listing, userIsDefault,
-                  userIsDefault && !listing.procedures.empty() ? db.GetInfoText(SQL_USER_NAME)
-                                                               : std::string());
+    listing.ok = ForEachListedProcedure(db, upperDbmsName, settings, [&](ListedProcedure& p) {
+        listing.names.push_back(ShownProcedureName(p));
+        listing.procedures.push_back(std::move(p));
+    });
     return listing;
 }
 

@@ -5,6 +5,7 @@
 #include "ListedProcedure.h"
 #include "SettingsStore.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -34,6 +35,12 @@ inline constexpr const char* kNamesNotUtf8Text =
 bool HasNameNotUtf8(const std::vector<std::string>& names);
 ProcedureListing FillProcedureList(CDatabase& db, const std::string& upperDbmsName,
                                    const ISettingsStore& settings);
+// The same procedures, each qualified as FillProcedureList's, handed to
+// sink one at a time as they are fetched and none kept (what --list
+// prints). Returns what FillProcedureList gives as ok; throws CDBException.
+using ListedProcedureSink = std::function<void(ListedProcedure&)>;
+bool ForEachListedProcedure(CDatabase& db, const std::string& upperDbmsName,
+                            const ISettingsStore& settings, const ListedProcedureSink& sink);
 // The selection after a fill: -1 for none. refreshing: the remembered row (if in range), else 0.
 int SelectionAfterFill(bool refreshing, int rememberedRow, int rowCount);
 
@@ -50,6 +57,7 @@ bool IsDefaultOwner(const std::string& owner, bool anywhereKind, const std::stri
 // connection is closed; throws CDBException.
 bool ListAnywhereProcedures(CDatabase& db, const std::string& sql,
                             std::vector<ListedProcedure>& procedures);
+bool ListAnywhereProcedures(CDatabase& db, const std::string& sql, const ListedProcedureSink& sink);
 // The name as listed: a final ";" followed only by digits (the group number
 // SQL Server adds, as in "sp_x;1") is cut off; any other ";" stays, so
 // "a;b;1" lists as "a;b" and "a;b" as itself.
@@ -58,3 +66,4 @@ std::string WithoutGroupNumber(const std::string& catalogName);
 // PROCEDURE_OWNER, none of them qualified yet. False as
 // CStoredProcedures::Open gives it; throws CDBException.
 bool ListCatalogProcedures(CDatabase& db, std::vector<ListedProcedure>& procedures);
+bool ListCatalogProcedures(CDatabase& db, const ListedProcedureSink& sink);

@@ -1,6 +1,7 @@
 #pragma once
 // Small text helpers shared by the core.
 
+#include <cstddef>
 #include <string>
 
 namespace text {
@@ -14,6 +15,9 @@ std::string ToUpperAscii(std::string s);
 // Whether s is well-formed UTF-8 (no overlong forms, surrogates or values
 // beyond U+10FFFF).
 bool IsValidUtf8(const std::string& s);
+// The byte offset of the first byte that is not part of valid UTF-8 (no
+// overlong forms, no surrogates, nothing above U+10FFFF), or s.size().
+size_t ValidUtf8Prefix(const std::string& s);
 // printf-style "%d" of a 32-bit value.
 std::string Decimal(long long value);
 // The text as it may stand inside a one-line message: a backslash and every

@@ -21,6 +21,7 @@
 #include "SettingsStore.h"
 #include "ShowFailures.h"
 #include "TableJson.h"
+#include "TextUtil.h"
 #include "ToolStatus.h"
 #include "UserInteraction.h"
 #include "Watchdog.h"
@@ -98,10 +99,14 @@ int ConnectCommand(CDatabase& db, std::string& connectString, bool readPassword,
 std::string ProcedureNameProblem(const CDatabase& db, const std::string& what,
                                  const std::string& procedure)
 {
+    // A typed "owner.name" that the listing does not know is searched as
+    // the name after its first "."; a listed one has the server's own name.
+    const std::string::size_type dot = procedure.find('.');
+    const size_t length = dot == std::string::npos ? procedure.size() : procedure.size() - dot - 1;
     const size_t limit = MaxProcedureNameLength(db);
-    if (procedure.size() <= limit)
+    if (length <= limit)
         return std::string();
-    return what + ": the procedure name of " + std::to_string(procedure.size()) +
+    return what + ": the procedure name of " + std::to_string(length) +
            " bytes is longer than the " + std::to_string(limit) + " the data source takes";
 }
 
@@ -110,11 +115,21 @@ namespace {
 int ListProcedures(CDatabase& db, const std::string& upperDbmsName, ISettingsStore& store,
                    IUserInteraction& user)
 {
-    ProcedureListing listing;
-    if (!ListShowingFailures(db, upperDbmsName, store, user, listing))
+    // Each name is printed as it is fetched and none is kept, so a catalog
+    // of any size costs the memory of one row.
+    bool notUtf8 = false;
+    const bool listed = RunShowingFailures(user, [&] {
+        return ForEachListedProcedure(db, upperDbmsName, store, [&](ListedProcedure& procedure) {
+            const std::string shown = ShownProcedureName(procedure);
+            notUtf8 = notUtf8 || !text::IsValidUtf8(shown);
+            std::printf("%s\n", shown.c_str());
+        });
+    });
+    if (!listed)
         return kFailed;
-    for (const std::string& name : listing.names)
-        std::printf("%s\n", name.c_str());
+    // The names go out as listed, bytes and all, as the window shows them.
+    if (notUtf8)
+        user.ShowMessage(kNamesNotUtf8Text, MessageIcon::Exclamation);
     return 0;
 }
 

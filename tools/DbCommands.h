@@ -31,7 +31,8 @@ bool ConnectChecked(CDatabase& db, const std::string& connectString, IUserIntera
 int ConnectCommand(CDatabase& db, std::string& connectString, bool readPassword,
                    IUserInteraction& user, std::string& upperDbmsName, int failedStatus);
 
-// Empty when the data source takes a procedure name this long; else the
+// Empty when the data source takes the name of the typed procedure (the
+// part after a first ".", which an "owner.name" text is searched by); else the
 // one-line refusal, after what: "--describe: the procedure name of 521
 // bytes is longer than the 64 the data source takes".
 std::string ProcedureNameProblem(const CDatabase& db, const std::string& what,

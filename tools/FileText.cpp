@@ -1,6 +1,7 @@
 #include "FileText.h"
 
 #include "Files.h"
+#include "TextUtil.h"
 
 #include <cerrno>
 #include <cstring>
@@ -57,58 +58,12 @@ std::string ReadLimited(int fd, InputKind kind, std::string& text)
     }
 }
 
-// The length of the UTF-8 sequence at text[i], or 0 when none starts there.
-size_t SequenceLength(const std::string& text, size_t i)
-{
-    const auto byte = [&](size_t k) { return static_cast<unsigned char>(text[k]); };
-    const unsigned char lead = byte(i);
-    if (lead < 0x80)
-        return 1;
-    size_t length = 0;
-    unsigned char low = 0x80, high = 0xBF; // the range of the second byte
-    if (lead >= 0xC2 && lead <= 0xDF)
-        length = 2;
-    else if (lead >= 0xE0 && lead <= 0xEF) {
-        length = 3;
-        low = lead == 0xE0 ? 0xA0 : 0x80;  // no overlong form
-        high = lead == 0xED ? 0x9F : 0xBF; // no surrogate
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        length = 4;
-        low = lead == 0xF0 ? 0x90 : 0x80;  // no overlong form
-        high = lead == 0xF4 ? 0x8F : 0xBF; // nothing above U+10FFFF
-    } else
-        return 0;
-    if (text.size() - i < length || byte(i + 1) < low || byte(i + 1) > high)
-        return 0;
-    for (size_t k = 2; k < length; ++k)
-        if (byte(i + k) < 0x80 || byte(i + k) > 0xBF)
-            return 0;
-    return length;
-}
-
 } // namespace
-
-size_t Utf8ValidPrefix(const std::string& text)
-{
-    size_t i = 0;
-    while (i < text.size()) {
-        const size_t length = SequenceLength(text, i);
-        if (length == 0)
-            return i;
-        i += length;
-    }
-    return i;
-}
-
-bool IsUtf8(const std::string& text)
-{
-    return Utf8ValidPrefix(text) == text.size();
-}
 
 std::string JsonTextProblem(const std::string& text)
 {
     const std::string::size_type nul = text.find('\0');
-    const size_t valid = Utf8ValidPrefix(text);
+    const size_t valid = text::ValidUtf8Prefix(text);
     if (nul != std::string::npos && nul <= valid)
         return "a NUL byte at offset " + std::to_string(nul);
     if (valid != text.size())

@@ -28,10 +28,3 @@ bool ReadInputFile(const std::string& path, InputKind kind, std::string& text, s
 // take it for the end and accept whatever follows) and valid UTF-8; else
 // the problem, with the offset of the first wrong byte.
 std::string JsonTextProblem(const std::string& text);
-
-// Whether text is valid UTF-8 (no overlong forms, no surrogates, nothing
-// above U+10FFFF).
-bool IsUtf8(const std::string& text);
-// The byte offset of the first byte that is not part of valid UTF-8, or
-// text.size().
-size_t Utf8ValidPrefix(const std::string& text);

@@ -12,6 +12,7 @@
 #include "ProjectFile.h"
 #include "ProjectNames.h"
 #include "ServerIdentity.h"
+#include "TextUtil.h"
 #include "ToolStatus.h"
 #include "UserInteraction.h"
 
@@ -66,7 +67,7 @@ int RunInitProject(const GenOptions& options, IUserInteraction& user, ISettingsS
         return UsageError("--connect - found no connection string on standard input");
     }
     // A project file is UTF-8 text: refused before anything is connected.
-    if (!IsUtf8(given)) {
+    if (!text::IsValidUtf8(given)) {
         WipeText(given);
         return UsageError("--connect: the connection string is not UTF-8 text, which a project "
                           "file must be");

@@ -8,6 +8,7 @@
 #include "GeneratorTestSupport.h"
 #include "ProjectFile.h"
 #include "ProjectNames.h"
+#include "TextUtil.h"
 #include "UnifiedDiff.h"
 
 #include <gtest/gtest.h>
@@ -44,8 +45,8 @@ TEST(InputText, FindsTheFirstByteThatIsNotUtf8)
         {"a\xE2\x82", 1},
     };
     for (const auto& [text, valid] : cases) {
-        EXPECT_EQ(Utf8ValidPrefix(text), valid) << text;
-        EXPECT_EQ(IsUtf8(text), valid == text.size()) << text;
+        EXPECT_EQ(text::ValidUtf8Prefix(text), valid) << text;
+        EXPECT_EQ(text::IsValidUtf8(text), valid == text.size()) << text;
     }
     EXPECT_EQ(JsonTextProblem("{}"), "");
     EXPECT_EQ(JsonTextProblem("{}\xFF\0"), "not UTF-8 text: a wrong byte at offset 2");
