@@ -59,6 +59,7 @@ struct Figures {
 // Runs argv with standard output to /dev/null; its peak RSS and CPU time.
 bool Measure(const std::vector<std::string>& argv, Figures& figures)
 {
+    std::fflush(stdout); // the child would print what is buffered again
     const pid_t child = fork();
     if (child == 0) {
         if (!std::freopen("/dev/null", "w", stdout))

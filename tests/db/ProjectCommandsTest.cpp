@@ -89,6 +89,15 @@ public:
         EXPECT_TRUE(SQL_SUCCEEDED(rc) || rc == SQL_NO_DATA) << sql;
     }
 
+    // A SQLGetInfo answer of two bytes (SQL_MAX_PROCEDURE_NAME_LEN, say).
+    int SmallInfo(SQLUSMALLINT type)
+    {
+        SQLUSMALLINT value = 0;
+        if (!m_connected || !SQL_SUCCEEDED(SQLGetInfo(m_dbc, type, &value, sizeof value, nullptr)))
+            return -1;
+        return value;
+    }
+
     // The first column of the first row, as a number; -1 when there is none.
     long Number(const std::string& sql)
     {
@@ -431,9 +440,13 @@ TEST_F(ProjectCommands, ATooLongProcedureNameIsRefusedBeforeAnyClassIsWritten)
             args.push_back(mode);
         const ToolRun run = Tool(args);
         EXPECT_EQ(run.status, 2) << run.err;
+        // The data source's own limit, or 128 where it reports none.
+        const int reported = server.SmallInfo(SQL_MAX_PROCEDURE_NAME_LEN);
+        const std::string limit = std::to_string(reported > 0 ? reported : 128);
         EXPECT_TRUE(Contains(run.err, "quorvane-gen: " + project +
                                           ": classes[1].\"procedure\": the procedure name of 521 "
-                                          "bytes is longer than the "))
+                                          "bytes is longer than the " +
+                                          limit + " the data source takes\n"))
             << run.err;
         EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
         EXPECT_EQ(run.out, "");
@@ -466,6 +479,22 @@ TEST_F(ProjectCommands, CheckComparesOnlyRegularFilesAndReportsLeftTemporaryFile
     EXPECT_TRUE(Contains(run.err, "p_orders: File Path Name: <" + dir + "/p_orders.h>")) << run.err;
     EXPECT_TRUE(fs::is_fifo(dir + "/p_orders.h"));
     EXPECT_FALSE(fs::exists(dir + "/.p_plain.cpp.Ab12Cd.tmp")) << "the next write removes it";
+}
+
+// A DRIVER named as the driver manager knows it is taken: the project is
+// generated through it.
+TEST_F(ProjectCommands, ADriverTheDriverManagerKnowsIsTakenByName)
+{
+    const char* bed = std::getenv("ODBCSYSINI");
+    ASSERT_NE(bed, nullptr);
+    WriteFile(project, R"({"dataSource": "DRIVER={QuorvaneRelabel};DbmsName=Microsoft SQL Server;)"
+                       R"(SOCKET=)" +
+                           std::string(bed) + "/mariadb.sock;USER=root;DATABASE=" + database +
+                           R"(;INITSTMT=SET SESSION sql_mode='MSSQL'", "folder": ".",
+        "classes": [{"procedure": "p_plain", "class": "CPlain"}]})");
+    const ToolRun run = Tool({"--project", project});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_TRUE(fs::is_regular_file(dir + "/Plain.cpp"));
 }
 
 TEST_F(ProjectCommands, CheckReportsMissingFiles)

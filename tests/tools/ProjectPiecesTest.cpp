@@ -43,6 +43,8 @@ TEST(InputText, FindsTheFirstByteThatIsNotUtf8)
         {"a\xF5\x80\x80\x80", 1},
         {"ab\x80", 2}, // a lone continuation byte
         {"a\xE2\x82", 1},
+        {"a\xE2\x82(", 1},     // a third byte that is no continuation
+        {"a\xF0\x9F\x98(", 1}, // a fourth byte that is no continuation
     };
     for (const auto& [text, valid] : cases) {
         EXPECT_EQ(text::ValidUtf8Prefix(text), valid) << text;
