@@ -6,8 +6,10 @@
 #include "FileText.h"
 #include "GenOptions.h"
 #include "GeneratorTestSupport.h"
+#include "ProcedureColumnTable.h"
 #include "ProjectFile.h"
 #include "ProjectNames.h"
+#include "TableJson.h"
 #include "TextUtil.h"
 #include "UnifiedDiff.h"
 
@@ -53,6 +55,25 @@ TEST(InputText, FindsTheFirstByteThatIsNotUtf8)
     EXPECT_EQ(JsonTextProblem("{}"), "");
     EXPECT_EQ(JsonTextProblem("{}\xFF\0"), "not UTF-8 text: a wrong byte at offset 2");
     EXPECT_EQ(JsonTextProblem(std::string("{}\0\xFF", 4)), "a NUL byte at offset 2");
+}
+
+// A table file's length goes into the generated code as it stands: only a
+// decimal of 32 bits is taken, as the catalog gives one.
+TEST(TableCells, ALengthIsTakenOnlyAsADecimalOf32Bits)
+{
+    const std::pair<const char*, bool> lengths[] = {
+        {"4", true},           {"-2147483648", true},  {"2147483647", true},
+        {"2147483648", false}, {"-2147483649", false}, {"4x", false},
+        {"1e3", false},        {"-", false},           {" 4", false},
+    };
+    for (const auto& [length, taken] : lengths) {
+        const std::string json = std::string(R"({"procedure": "p", "rows": [{"name": "a",
+            "kind": "Result_Col", "sqlType": "SQL_VARCHAR", "cppType": "CString", "length": ")") +
+                                 length + R"(", "nullable": "", "scale": 0}]})";
+        ProcedureColumnTable table;
+        std::string error;
+        EXPECT_EQ(ReadTableJsonText(json, table, error), taken) << length << ": " << error;
+    }
 }
 
 std::string ErrorOf(const std::string& json)
