@@ -69,6 +69,7 @@ void CRecordset::AllocStatusArrays()
 {
     m_cache.clear();
     m_nCachedRows = 0;
+    m_nFirstCachedRow = 0;
     m_nCurrentRow = -1;
     m_bFetchedAll = false;
 }
@@ -148,6 +149,7 @@ void CRecordset::Close()
     m_fields.clear();
     m_cache.clear();
     m_nCachedRows = 0;
+    m_nFirstCachedRow = 0;
     m_nCurrentRow = -1;
     m_bFetchedAll = false;
     m_bOpen = false;
@@ -163,34 +165,28 @@ bool CRecordset::FetchRow()
         m_bFetchedAll = true;
         return false;
     }
-    // A forward-only recordset keeps no row: the fetched values go straight
-    // to the members, so a listing of many thousands of rows costs one
-    // row's memory and no copy.
-    const bool cached = m_nOpenType != forwardOnly;
+    if (m_nOpenType == forwardOnly) {
+        m_cache.clear();
+        m_nFirstCachedRow = m_nCachedRows;
+    }
     for (const auto& field : m_fields) {
         const BoundField& f = *field;
-        CachedValue scratch;
-        if (cached)
-            m_cache.emplace_back();
-        CachedValue& value = cached ? m_cache.back() : scratch;
-        std::string& text = cached ? value.text : *static_cast<std::string*>(f.member);
-        int32_t& number = cached ? value.number : *static_cast<int32_t*>(f.member);
+        m_cache.emplace_back();
+        CachedValue& value = m_cache.back();
         bool isNull = f.indicator == SQL_NULL_DATA;
         switch (f.kind) {
         case FieldKind::Text:
-            if (isNull) {
-                text.clear();
-            } else {
+            if (!isNull) {
                 // The indicator gives the length unless the value was cut.
                 auto limit = static_cast<size_t>(f.maxLength - 1);
                 size_t length = f.indicator >= 0 && static_cast<size_t>(f.indicator) < limit
                                     ? static_cast<size_t>(f.indicator)
                                     : strnlen(f.text.get(), limit);
-                text.assign(f.text.get(), length);
+                value.text.assign(f.text.get(), length);
             }
             break;
-        case FieldKind::Int: number = isNull ? kRfxIntPseudoNull : f.number; break;
-        case FieldKind::Long: number = isNull ? kRfxLongPseudoNull : f.number; break;
+        case FieldKind::Int: value.number = isNull ? kRfxIntPseudoNull : f.number; break;
+        case FieldKind::Long: value.number = isNull ? kRfxLongPseudoNull : f.number; break;
         }
     }
     ++m_nCachedRows;
@@ -201,10 +197,7 @@ bool CRecordset::FetchRow()
 
 void CRecordset::LoadRow(size_t row)
 {
-    m_nCurrentRow = static_cast<long>(row);
-    if (m_nOpenType == forwardOnly)
-        return; // the members hold it since its fetch
-    const size_t first = row * m_fields.size();
+    const size_t first = (row - m_nFirstCachedRow) * m_fields.size();
     for (size_t i = 0; i < m_fields.size(); ++i) {
         const BoundField& f = *m_fields[i];
         if (f.kind == FieldKind::Text)
@@ -212,6 +205,7 @@ void CRecordset::LoadRow(size_t row)
         else
             *static_cast<int32_t*>(f.member) = m_cache[first + i].number;
     }
+    m_nCurrentRow = static_cast<long>(row);
 }
 
 void CRecordset::MoveNext()
@@ -231,15 +225,12 @@ void CRecordset::MoveNext()
 
 void CRecordset::MoveFirst()
 {
-    if (!m_bOpen)
+    if (!m_bOpen || m_nFirstCachedRow > 0)
         return;
     if (m_nCachedRows == 0 && !FetchRow()) {
         m_bBOF = m_bEOF = true;
         return;
     }
-    // Past its first row a forward-only recordset cannot go back.
-    if (m_nOpenType == forwardOnly && m_nCachedRows > 1)
-        return;
     LoadRow(0);
     m_bBOF = m_bEOF = false;
 }
