@@ -45,9 +45,11 @@ void AddCatalogRows(CStoredProcedureColumns& rs, ProcedureColumnTable& table, bo
         std::string rowText =
             ColumnRowText(rs.m_strColumnName, table.GetColumnKindText(rs.m_nColumnType),
                           rs.m_nDataType, rs.m_nLength, rs.m_nNullable != 0, settings);
-        if (withBindings && table.ParamCount() != table.ReturnValueCount())
+        if (withBindings && table.ParamCount() != table.ReturnValueCount()) {
             table.ParamBindings().push_back(std::make_unique<CParamBindInfo>(
                 rs.m_nColumnType, rs.m_nDataType, rs.m_nPrecision, rs.m_nLength, rs.m_nScale));
+            table.ParamBindings().back()->Name = rs.m_strColumnName;
+        }
         table.AddRowFromText(rowText, row);
         if (table.ParamCount() != 0)
             table.SetScale(row, rs.m_nScale);

@@ -14,6 +14,8 @@ std::string ToUpperAscii(std::string s);
 // Whether s is well-formed UTF-8 (no overlong forms, surrogates or values
 // beyond U+10FFFF).
 bool IsValidUtf8(const std::string& s);
+// The value of a hexadecimal digit of either case; -1 for any other character.
+int HexDigitValue(char c);
 // printf-style "%d" of a 32-bit value.
 std::string Decimal(long long value);
 // The text as it may stand inside a one-line message: a backslash and every

@@ -80,6 +80,8 @@ bool Describe(Session& session, const ProjectClass& c, ProcedureColumnTable& tab
         return false;
     GenOptions describe = session.options;
     describe.execute = c.execute;
+    describe.run = c.run || session.options.run;
+    describe.values = c.values;
     if (!DescribeInto(table, session.db, session.upperDbmsName, lookup.procedure, describe,
                       session.store, user))
         return false;

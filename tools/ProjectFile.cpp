@@ -69,6 +69,38 @@ bool BoolOf(const Json* value, const char* key, const std::string& where, bool o
     return value->get<bool>();
 }
 
+// "describe": "first" or "run"; true for "run".
+bool RunsOf(const Json* value, const std::string& where, bool otherwise)
+{
+    if (value == nullptr)
+        return otherwise;
+    if (!value->is_string() || (*value != "first" && *value != "run"))
+        throw BadProject{where + "\"describe\": expected \"first\" or \"run\", found " +
+                         value->dump()};
+    return *value == "run";
+}
+
+// "values": an object of parameter names and their texts (numbers are
+// taken as they are written).
+TrialValues ValuesOf(const Json* value, const std::string& where)
+{
+    TrialValues values;
+    if (value == nullptr)
+        return values;
+    if (!value->is_object())
+        throw BadProject{where + "\"values\": expected an object, found " + value->type_name()};
+    for (auto it = value->begin(); it != value->end(); ++it) {
+        if (it->is_string())
+            values[it.key()] = it->get<std::string>();
+        else if (it->is_number())
+            values[it.key()] = it->dump();
+        else
+            throw BadProject{where + "\"values\".\"" + text::EscapedForLine(it.key()) +
+                             "\": expected a string or a number, found " + it->type_name()};
+    }
+    return values;
+}
+
 void CheckFileName(const std::string& file, const std::string& where)
 {
     if (file.find_first_of(std::string("/\\\0", 3)) != std::string::npos || file == "." ||
@@ -77,12 +109,12 @@ void CheckFileName(const std::string& file, const std::string& where)
                          text::EscapedForLine(file)};
 }
 
-ProjectClass ReadClass(const Json& entry, const std::string& where, bool projectExecute)
+ProjectClass ReadClass(const Json& entry, const std::string& where, const Project& project)
 {
     if (!entry.is_object())
         throw BadProject{where + ": expected an object, found " + entry.type_name()};
     const std::string inside = where + ".";
-    CheckKeys(entry, {"procedure", "class", "file", "execute"}, inside);
+    CheckKeys(entry, {"procedure", "class", "file", "execute", "describe", "values"}, inside);
     ProjectClass c;
     c.procedure = StringOf(Required(entry, "procedure", inside), "procedure", inside);
     c.className = StringOf(Required(entry, "class", inside), "class", inside);
@@ -92,7 +124,9 @@ ProjectClass ReadClass(const Json& entry, const std::string& where, bool project
     const Json* file = Find(entry, "file");
     c.fileName = file ? StringOf(*file, "file", inside) : DefaultFileName(c.className);
     CheckFileName(c.fileName, inside);
-    c.execute = BoolOf(Find(entry, "execute"), "execute", inside, projectExecute);
+    c.execute = BoolOf(Find(entry, "execute"), "execute", inside, project.execute);
+    c.run = RunsOf(Find(entry, "describe"), inside, project.run);
+    c.values = ValuesOf(Find(entry, "values"), inside);
     return c;
 }
 
@@ -130,7 +164,7 @@ void Fill(const Json& document, const std::string& baseFolder, Project& project)
 {
     if (!document.is_object())
         throw BadProject{std::string("expected an object, found ") + document.type_name()};
-    CheckKeys(document, {"dataSource", "folder", "execute", "classes"}, "");
+    CheckKeys(document, {"dataSource", "folder", "execute", "describe", "classes"}, "");
     project.dataSource = StringOf(Required(document, "dataSource", ""), "dataSource", "");
     const std::string password = PasswordKeyOf(project.dataSource);
     if (!password.empty())
@@ -140,13 +174,14 @@ void Fill(const Json& document, const std::string& baseFolder, Project& project)
     project.folder = StringOf(Required(document, "folder", ""), "folder", "");
     project.directory = Resolve(project.folder, baseFolder);
     project.execute = BoolOf(Find(document, "execute"), "execute", "", false);
+    project.run = RunsOf(Find(document, "describe"), "", false);
     const Json& classes = Required(document, "classes", "");
     if (!classes.is_array())
         throw BadProject{std::string("\"classes\": expected an array, found ") +
                          classes.type_name()};
     for (size_t i = 0; i < classes.size(); ++i)
         project.classes.push_back(
-            ReadClass(classes[i], "classes[" + std::to_string(i) + "]", project.execute));
+            ReadClass(classes[i], "classes[" + std::to_string(i) + "]", project));
     CheckFilesNamedOnce(project.classes);
 }
 

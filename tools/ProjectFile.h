@@ -9,7 +9,13 @@
 // "folder" is relative to the project file's own folder (unless absolute);
 // "file" follows the class name as the Generate Class dialog's does when
 // left out; a class's "execute" overrides the project's, which is false when
-// left out. The connection string may not hold a password.
+// left out. "describe" ("first", the default, or "run"), for the project
+// and for each class in the same way, says whether the result columns are
+// first described without running the procedure; a class's "values"
+// ({"@region": "EU"}) are the trial execution's parameter values. The
+// connection string may not hold a password.
+
+#include "TrialValues.h"
 
 #include <string>
 #include <vector>
@@ -19,6 +25,8 @@ struct ProjectClass {
     std::string className;
     std::string fileName; // the given one, or the dialog's rule's
     bool execute = false; // the class's own value, else the project's
+    bool run = false;     // "describe": "run", the class's own value, else the project's
+    TrialValues values;
 };
 
 struct Project {
@@ -26,6 +34,7 @@ struct Project {
     std::string folder;    // as written
     std::string directory; // where the files go: folder resolved against the file's folder
     bool execute = false;
+    bool run = false;
     std::vector<ProjectClass> classes;
 };
 
