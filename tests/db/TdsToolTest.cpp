@@ -196,6 +196,7 @@ TEST_F(TdsTool, ProjectGeneratesOnOneConnectionAndCheckSeesAChangedFile)
         {"dataSource", Connect()},
         {"folder", "."},
         {"execute", true},
+        {"describe", "run"}, // the trials themselves, not a description
         {"classes",
          {{{"procedure", "sp_orders"}, {"class", "COrders"}},
           {{"procedure", "sp_writes"}, {"class", "CWrites"}},
