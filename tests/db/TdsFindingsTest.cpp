@@ -194,8 +194,8 @@ TEST(TdsFindingsOwners, AnotherOwnersProcedureIsDescribedByItsQualifiedName)
         ProcedureColumnTable table;
         TrialFindings found;
         ASSERT_TRUE(FillFromCatalog(db, table, c.procedure, true, settings, user));
-        ASSERT_TRUE(ExecuteProcedure(db, table, settings, user, TrialOptions(TrialRun::Commit),
-                                     &found));
+        ASSERT_TRUE(
+            ExecuteProcedure(db, table, settings, user, TrialOptions(TrialRun::Commit), &found));
         EXPECT_TRUE(found.described) << c.prepared;
         EXPECT_GT(table.FieldCount(), 0) << c.prepared;
     }

@@ -333,7 +333,8 @@ TEST_F(TdsTool, AnotherSchemasProcedureIsListedDescribedRunAndGeneratedWithItsOw
 TEST_F(TdsTool, OddOwnerAndOddNameAreQuotedPartByPartAndRun)
 {
     const std::string owners = Connect("QuorvaneTdsOwners");
-    nlohmann::json table = Describe("my schema.odd]name", {"--execute", "--run"}, "QuorvaneTdsOwners");
+    nlohmann::json table =
+        Describe("my schema.odd]name", {"--execute", "--run"}, "QuorvaneTdsOwners");
     ASSERT_TRUE(table.is_object());
     EXPECT_EQ(ParameterNames(table), (std::vector<std::string>{"@RETURN_VALUE", "@n"}));
     EXPECT_EQ(table["counts"]["fields"], 1);
@@ -412,6 +413,8 @@ TEST_F(TdsTool, SameNameInTwoSchemasGivesTwoProjectClassesEachWithItsOwnParamete
     ToolRun only = project_run({"--check", "--only", "sales.sp_dup"});
     EXPECT_EQ(only.status, 0) << only.out << only.err;
     EXPECT_NE(only.out.find("1 class checked"), std::string::npos) << only.out;
+}
+
 // Result columns found as the window finds them: described without
 // running (the log shows sp_prepare and no call), else by the run, whose
 // result sets are told on standard error, in --check too.
