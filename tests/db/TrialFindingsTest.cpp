@@ -209,6 +209,7 @@ TEST(TrialValueConversion, TextsByTypeAndWhatIsRefused)
         {SQL_DATE, "2024-01-31 10:00", false, 0, 0},
         {SQL_TIME, "10:20", true, SQL_C_TIMESTAMP, 16},
         {SQL_TIME, "10:61:00", false, 0, 0},
+        {SQL_TIME, "10:20:", false, 0, 0},
         {SQL_VARCHAR, " any text ", true, SQL_C_CHAR, 10},
         {SQL_WVARCHAR, "", true, SQL_C_CHAR, 0},
         {SQL_VARBINARY, "0x1F2e", true, SQL_C_BINARY, 2},
