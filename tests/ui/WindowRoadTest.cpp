@@ -541,10 +541,15 @@ TEST_F(WindowRoad, ExecuteWithValuesOffersRemembersAndRefuses)
             return int(QDialog::Rejected);
         QTableWidget& table = *values->Table();
         std::vector<std::string> shown;
-        for (int row = 0; row < table.rowCount(); ++row)
+        for (int row = 0; row < table.rowCount(); ++row) {
             shown.push_back(table.item(row, 0)->text().toStdString() + " " +
                             table.item(row, 1)->text().toStdString() + " = " +
                             table.item(row, 2)->text().toStdString());
+            // Only the value can be typed into.
+            EXPECT_FALSE(table.item(row, 0)->flags() & Qt::ItemIsEditable);
+            EXPECT_FALSE(table.item(row, 1)->flags() & Qt::ItemIsEditable);
+            EXPECT_TRUE(table.item(row, 2)->flags() & Qt::ItemIsEditable);
+        }
         offered.push_back(shown);
         if (typed.empty())
             return int(QDialog::Rejected);
