@@ -184,7 +184,7 @@ bool DescribeInto(ProcedureColumnTable& table, CDatabase& db, const std::string&
     };
     TrialOptions trial(options.commit ? TrialRun::Commit : TrialRun::RollBack);
     trial.describeFirst = !options.run;
-    trial.sqlServerKind = sqlServer;
+    trial.sqlServerKind = IsSqlServerKind(upperDbmsName);
     trial.values = options.values;
     TrialFindings found;
     if (!RunShowingFailures(
