@@ -93,12 +93,15 @@ SQLRETURN CStoredProcedureColumns::Run(const std::function<SQLRETURN(SQLHSTMT)>&
     }
 }
 
-bool CStoredProcedureColumns::BindProcedureParameter(int parameterNumber, CParamBindInfo& info)
+bool CStoredProcedureColumns::BindProcedureParameter(int parameterNumber, CParamBindInfo& info,
+                                                     const BoundTrialValue* given)
 {
     ParamLengthIndicator = 0;
     if (IsWideCharacterType(info.DataType))
         info.DataType = SQL_VARCHAR;
     auto sqlType = static_cast<SQLSMALLINT>(info.DataType);
+    if (given)
+        return BindGivenValue(parameterNumber, info, *given);
     SQLSMALLINT cType = ParameterCType(sqlType);
 
     auto value = std::make_unique<ParamValue>();
@@ -141,6 +144,62 @@ bool CStoredProcedureColumns::BindProcedureParameter(int parameterNumber, CParam
     return true;
 }
 
+bool CStoredProcedureColumns::BindGivenValue(int parameterNumber, const CParamBindInfo& info,
+                                             const BoundTrialValue& given)
+{
+    auto value = std::make_unique<ParamValue>();
+    value->indicator = given.length;
+    SQLPOINTER pointer = value->fixed;
+    SQLLEN bufferLength = 4;
+    if (given.cType == SQL_C_CHAR || given.cType == SQL_C_BINARY) {
+        // Room for the terminator, and for what an input/output parameter
+        // may bring back.
+        value->text.assign(std::max(given.bytes.size() + 1, TextBufferSize(info.Length)), '\0');
+        std::copy(given.bytes.begin(), given.bytes.end(), value->text.begin());
+        pointer = value->text.data();
+        bufferLength = static_cast<SQLLEN>(value->text.size());
+    } else {
+        std::memcpy(value->fixed, given.bytes.data(),
+                    std::min(given.bytes.size(), sizeof value->fixed));
+    }
+    SQLLEN* indicator = &value->indicator;
+    m_paramValues.push_back(std::move(value));
+    Run([&](SQLHSTMT h) {
+        return SQLBindParameter(
+            h, static_cast<SQLUSMALLINT>(parameterNumber),
+            static_cast<SQLSMALLINT>(info.ColumnType), given.cType,
+            static_cast<SQLSMALLINT>(info.DataType), static_cast<SQLULEN>(info.Precision),
+            static_cast<SQLSMALLINT>(info.Scale), pointer, bufferLength, indicator);
+    });
+    return true;
+}
+
+bool CStoredProcedureColumns::BindReturnValueMarker(int parameterNumber)
+{
+    auto value = std::make_unique<ParamValue>();
+    SQLPOINTER pointer = value->fixed;
+    SQLLEN* indicator = &value->indicator;
+    m_paramValues.push_back(std::move(value));
+    Run([&](SQLHSTMT h) {
+        return SQLBindParameter(h, static_cast<SQLUSMALLINT>(parameterNumber), SQL_PARAM_OUTPUT,
+                                SQL_C_SLONG, SQL_INTEGER, 10, 0, pointer, 4, indicator);
+    });
+    return true;
+}
+
+bool CStoredProcedureColumns::PrepareStatement(const std::string& statementText)
+{
+    std::string text = statementText;
+    Run([&](SQLHSTMT h) { return SQLPrepare(h, reinterpret_cast<SQLCHAR*>(text.data()), SQL_NTS); },
+        true);
+    return true;
+}
+
+bool CStoredProcedureColumns::MoreResults()
+{
+    return Run([&](SQLHSTMT h) { return SQLMoreResults(h); }, true) != SQL_NO_DATA;
+}
+
 bool CStoredProcedureColumns::ExecuteStatement(const std::string& statementText)
 {
     std::string text = statementText;
@@ -152,10 +211,10 @@ bool CStoredProcedureColumns::ExecuteStatement(const std::string& statementText)
     return true;
 }
 
-int16_t CStoredProcedureColumns::GetResultColumnCount()
+int16_t CStoredProcedureColumns::GetResultColumnCount(bool waitsForServer)
 {
     SQLSMALLINT count = -1;
-    Run([&](SQLHSTMT h) { return SQLNumResultCols(h, &count); });
+    Run([&](SQLHSTMT h) { return SQLNumResultCols(h, &count); }, waitsForServer);
     return count;
 }
 

@@ -4,6 +4,7 @@
 
 #include "CRecordset.h"
 #include "ProcedureColumnTable.h"
+#include "TrialValueConversion.h"
 
 #include <sql.h>
 #include <sqlext.h>
@@ -43,11 +44,24 @@ public:
     void DoFieldExchange(CFieldExchange* pFX) override;
 
     // The trial execution. Each throws CDBException (and closes the
-    // recordset) when the ODBC call fails.
-    bool BindProcedureParameter(int parameterNumber, CParamBindInfo& info);
+    // recordset) when the ODBC call fails. A parameter with a given value
+    // is bound with the value's C type and its own length; without one it
+    // gets the placeholder of its type.
+    bool BindProcedureParameter(int parameterNumber, CParamBindInfo& info,
+                                const BoundTrialValue* value = nullptr);
     bool ExecuteStatement(const std::string& statementText);
-    int16_t GetResultColumnCount();
+    // waitsForServer: the count is the first call of a prepared statement
+    // that asks the server (a driver may prepare only then).
+    int16_t GetResultColumnCount(bool waitsForServer = false);
     bool DescribeResultColumn(int columnNumber, ResultColumnInfo& info);
+
+    // Describing without running: the return value's marker is bound as an
+    // output integer, and the statement is prepared, never executed.
+    bool BindReturnValueMarker(int parameterNumber);
+    bool PrepareStatement(const std::string& statementText);
+    // Moves to the next result of the executed statement; false when there
+    // is none.
+    bool MoreResults();
 
     std::string m_strProcedureQualifier;
     std::string m_strProcedureOwner;
@@ -75,12 +89,15 @@ private:
     struct ParamValue {
         alignas(16) unsigned char fixed[64] = {0};
         std::vector<char> text;
+        SQLLEN indicator = 0; // a given value's length
     };
 
     // Runs one call on the statement: retried while still executing,
     // checked, and the recordset closed when it throws. waitsForServer as
     // for CallOnStatement.
     SQLRETURN Run(const std::function<SQLRETURN(SQLHSTMT)>& call, bool waitsForServer = false);
+    bool BindGivenValue(int parameterNumber, const CParamBindInfo& info,
+                        const BoundTrialValue& given);
 
     std::vector<std::unique_ptr<ParamValue>> m_paramValues;
 };

@@ -47,9 +47,12 @@ void AddCatalogRow(ProcedureColumnTable& table, int row, const CatalogColumn& co
     std::string rowText =
         ColumnRowText(column.name, table.GetColumnKindText(column.columnType), column.dataType,
                       column.length, column.nullable != 0, settings);
-    if (withBindings && table.ParamCount() != table.ReturnValueCount())
+    if (withBindings && table.ParamCount() != table.ReturnValueCount()) {
         table.ParamBindings().push_back(std::make_unique<CParamBindInfo>(
             column.columnType, column.dataType, column.precision, column.length, column.scale));
+        // Trial values find their parameter by this name.
+        table.ParamBindings().back()->Name = column.name;
+    }
     table.AddRowFromText(rowText, row);
     if (table.ParamCount() != 0)
         table.SetScale(row, column.scale);

@@ -57,6 +57,12 @@ bool IsAnywhereKind(const std::string& upperDbmsName)
     return Marks(kAnywhereKind, upperDbmsName);
 }
 
+std::string DataSourceNameOf(const CDatabase& db)
+{
+    const std::string name = db.GetInfoText(SQL_DATA_SOURCE_NAME);
+    return name.empty() ? db.GetDatabaseName() : name;
+}
+
 std::string UnsupportedServerMessage(const std::string& dataSourceName,
                                      const std::string& upperDbmsName)
 {

@@ -54,5 +54,9 @@ struct ServerCheck {
 // beeps and shows it).
 ServerCheck CheckServer(const CDatabase& db);
 
+// The name under which the connection's settings are remembered: the data
+// source's name, or the database's when it was reached without one.
+std::string DataSourceNameOf(const CDatabase& db);
+
 std::string UnsupportedServerMessage(const std::string& dataSourceName,
                                      const std::string& upperDbmsName);

@@ -29,17 +29,6 @@ Guid FromBytes(const std::array<uint8_t, 16>& b)
     return guid;
 }
 
-int HexValue(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
 } // namespace
 
 Guid NewRandomGuid()
@@ -76,8 +65,8 @@ bool ParseGuid(const std::string& text, Guid& guid)
             ++i;
             continue;
         }
-        const int high = HexValue(s[i]);
-        const int low = HexValue(s[i + 1]);
+        const int high = text::HexDigitValue(s[i]);
+        const int low = text::HexDigitValue(s[i + 1]);
         if (high < 0 || low < 0)
             return false;
         bytes[n++] = static_cast<uint8_t>(high * 16 + low);

@@ -53,3 +53,13 @@ std::string ProcedureCallText(const ListedProcedure& procedure, long long marker
         markers += ",?";
     return "{CALL " + name + " (" + markers + ")}";
 }
+
+std::string ProcedureExecText(const ListedProcedure& procedure, long long markerCount,
+                              bool returnValue)
+{
+    std::string text = returnValue ? "EXEC ? = " : "EXEC ";
+    text += ProcedureCallName(procedure);
+    for (long long n = 0; n < markerCount; ++n)
+        text += n == 0 ? " ?" : ", ?";
+    return text;
+}

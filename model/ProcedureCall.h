@@ -26,3 +26,10 @@ std::string QuotedNamePart(const std::string& part);
 std::string ProcedureCallName(const ListedProcedure& procedure);
 
 std::string ProcedureCallText(const ListedProcedure& procedure, long long markerCount);
+
+// The plain-text call the SQL Server kinds can describe without running it,
+// the procedure named as the call escape names it: "EXEC name ?, ?", with
+// "? = " after EXEC when the procedure has a return value
+// ("EXEC ? = name ?, ?"), "EXEC name" without markers.
+std::string ProcedureExecText(const ListedProcedure& procedure, long long markerCount,
+                              bool returnValue);

@@ -52,7 +52,8 @@ inline constexpr int32_t kIntNullMarker = 32484;
 inline constexpr const char* kInitialStatusText =
     "Procedure Name: <None>; m_nFields: -1; m_nParams: -1";
 
-// Five fields copied from one catalog row, read by the trial execution.
+// Five fields copied from one catalog row, read by the trial execution,
+// and the parameter's name, by which a trial value is given for it.
 class CParamBindInfo {
 public:
     CParamBindInfo(int32_t columnType, int32_t dataType, int32_t precision, int32_t length,
@@ -68,6 +69,7 @@ public:
     int32_t Precision;
     int32_t Length;
     int32_t Scale;
+    std::string Name;
 };
 
 // Told before and after every change of the rows, so a view model can

@@ -26,6 +26,12 @@ inline const TextSetting WindowPos{kSection, "WindowPos", ""};
 inline constexpr IntSetting ShowSP{kSection, "ShowSP", 0};
 // 1: the trial execution is rolled back; 0: it keeps what the procedure did.
 inline constexpr IntSetting RollbackTrial{kSection, "RollbackTrial", 1};
+// 1: the result columns are first asked for without running the procedure,
+// where the data source can describe them; 0: the trial execution runs.
+inline constexpr IntSetting DescribeFirst{kSection, "DescribeFirst", 1};
+// The trial values last given, one key per data source and procedure
+// (TrialValuesKey in TrialValues.h).
+inline constexpr const char* kTrialValuesSection = "TrialValues";
 inline const TextSetting RfxDate{kSection, "RfxDate", ""};
 inline const TextSetting RfxTime{kSection, "RfxTime", ""};
 inline const TextSetting RfxTimeStamp{kSection, "RfxTimeStamp", ""};

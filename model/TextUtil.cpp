@@ -86,6 +86,17 @@ std::string ToUpperAscii(std::string s)
     return s;
 }
 
+int HexDigitValue(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
 std::string Decimal(long long value)
 {
     return std::to_string(value);

@@ -18,6 +18,9 @@ bool IsValidUtf8(const std::string& s);
 // The byte offset of the first byte that is not part of valid UTF-8 (no
 // overlong forms, no surrogates, nothing above U+10FFFF), or s.size().
 size_t ValidUtf8Prefix(const std::string& s);
+
+// The value of a hexadecimal digit of either case; -1 for any other character.
+int HexDigitValue(char c);
 // printf-style "%d" of a 32-bit value.
 std::string Decimal(long long value);
 // The text as it may stand inside a one-line message: a backslash and every

@@ -689,6 +689,12 @@ DRIVER_EXPORT SQLRETURN SQLExecDirect(SQLHSTMT stmt, SQLCHAR* text, SQLINTEGER l
     FORWARD(SQLExecDirect, stmt, text, length);
 }
 
+DRIVER_EXPORT SQLRETURN SQLPrepare(SQLHSTMT stmt, SQLCHAR* text, SQLINTEGER length)
+{
+    SetResultSuffix(stmt, false);
+    FORWARD(SQLPrepare, stmt, text, length);
+}
+
 DRIVER_EXPORT SQLRETURN SQLNumResultCols(SQLHSTMT stmt, SQLSMALLINT* count)
 {
     FORWARD(SQLNumResultCols, stmt, count);

@@ -241,6 +241,22 @@ class Procedure:
         self.delay = float(d.get("delay", 0))
         self.temp_table = bool(d.get("temp_table", False))
         self.error = d.get("error")
+        self.only_when = d.get("only_when") or {}
+
+    def answers(self, params):
+        """Whether a call with these parameters gets the result sets: every
+        parameter of only_when was sent with that value (by name, or by
+        position when sent without one)."""
+        for wanted, value in self.only_when.items():
+            sent = None
+            for ordinal, p in enumerate(params):
+                if p["name"].lower() == wanted.lower() or (
+                        not p["name"] and ordinal < len(self.parameters)
+                        and self.parameters[ordinal]["name"].lower() == wanted.lower()):
+                    sent = p
+            if sent is None or str(sent["value"]).strip() != str(value):
+                return False
+        return True
 
     def listed_name(self):
         return "%s;%d" % (self.name, self.group)
@@ -957,7 +973,8 @@ class Connection:
             if self.transaction is not None:
                 self.pending_writes.append(target)
             self.log("write", procedure=target, in_transaction=self.transaction is not None)
-        return proc.result_sets, proc.return_status, self.output_values(proc, params)
+        sets = proc.result_sets if proc.answers(params) else []
+        return sets, proc.return_status, self.output_values(proc, params)
 
     def output_values(self, proc, params):
         """RETURNVALUE tokens for the output parameters the caller passed."""
@@ -1093,8 +1110,16 @@ SYSOBJECTS_QUERY = re.compile(r"select name(\s*,\s*user_name\(uid\))? from sysob
 
 
 def parse_exec(rest):
-    """Splits 'name arg, arg' into the name and (parameter name, value) pairs."""
+    """Splits 'name arg, arg' into the name and (parameter name, value) pairs. A
+    leading '@status =' (the variable that takes the return status) is skipped."""
     rest = rest.strip()
+    if rest.startswith("@"):
+        k = 1
+        while k < len(rest) and (rest[k].isalnum() or rest[k] in "_@#$"):
+            k += 1
+        after = rest[k:].lstrip()
+        if after.startswith("="):
+            rest = after[1:].lstrip()
     i, bracket = 0, False
     while i < len(rest):
         c = rest[i]

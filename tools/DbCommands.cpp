@@ -43,6 +43,8 @@ std::string CheckCommand(const GenOptions& options)
         return "--execute goes with --describe or --procedure";
     if (options.commit && !options.execute)
         return "--commit goes with --execute";
+    if ((options.run || !options.values.empty()) && !options.execute)
+        return std::string(options.run ? "--run" : "--value") + " goes with --execute";
     if (options.hasProcedure && options.procedureName.empty())
         return "--procedure needs a procedure name";
     if (options.hasProcedure && (options.className.empty() || options.directory.empty()))
@@ -210,12 +212,20 @@ bool TrialShowingFailures(ProcedureColumnTable& table, CDatabase& db,
                          MessageIcon::Exclamation);
         return false;
     };
-    return RunShowingFailures(user, [&] {
-        return Watched([&] {
-            return ExecuteProcedure(db, table, store, refuse,
-                                    options.commit ? TrialRun::Commit : TrialRun::RollBack);
-        });
-    });
+    TrialOptions trial(options.commit ? TrialRun::Commit : TrialRun::RollBack);
+    trial.describeFirst = !options.run;
+    trial.sqlServerKind = IsSqlServerKind(upperDbmsName);
+    trial.values = options.values;
+    TrialFindings found;
+    if (!RunShowingFailures(user, [&] {
+            return Watched(
+                [&] { return ExecuteProcedure(db, table, store, refuse, trial, &found); });
+        }))
+        return false;
+    const std::string resultSets = ResultSetsText(found);
+    if (!resultSets.empty())
+        user.ShowMessage(resultSets, MessageIcon::Information);
+    return true;
 }
 
 bool DescribeInto(ProcedureColumnTable& table, CDatabase& db, const std::string& upperDbmsName,

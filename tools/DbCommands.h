@@ -63,8 +63,11 @@ bool TrialShowingFailures(ProcedureColumnTable& table, CDatabase& db,
                           const std::string& upperDbmsName, const ListedProcedure& procedure,
                           const GenOptions& options, ISettingsStore& store, IUserInteraction& user);
 
-// The catalog fill, and with --execute one trial execution, as the window
-// makes them (rolled back unless --commit); false after the reason was shown.
+// The catalog fill, and with --execute the result columns as the window
+// finds them: described without running unless --run, else by a trial
+// execution with the --value values, rolled back unless --commit; false
+// after the reason was shown. A run that returned no result set, or more
+// than one, says so through user.
 bool DescribeInto(ProcedureColumnTable& table, CDatabase& db, const std::string& upperDbmsName,
                   const ListedProcedure& procedure, const GenOptions& options,
                   ISettingsStore& store, IUserInteraction& user);

@@ -78,6 +78,7 @@ const FlagOption kFlagOptions[] = {
     {"--list", [](GenOptions& o) { o.list = true; }},
     {"--execute", [](GenOptions& o) { o.execute = true; }},
     {"--commit", [](GenOptions& o) { o.commit = true; }},
+    {"--run", [](GenOptions& o) { o.run = true; }},
     {"--help", [](GenOptions& o) { o.help = true; }},
     {"--version", [](GenOptions& o) { o.version = true; }},
     {"--check", [](GenOptions& o) { o.check = true; }},
@@ -92,6 +93,21 @@ const FlagOption kFlagOptions[] = {
 bool IsListOption(const std::string& name)
 {
     return name == "--only";
+}
+
+// --value NAME=TEXT, which may be given once per parameter.
+bool AddTrialValue(GenOptions& o, const std::string& given, std::string& error)
+{
+    const std::string::size_type eq = given.find('=');
+    if (eq == std::string::npos || eq == 0) {
+        error = "--value: NAME=TEXT expected: " + given;
+        return false;
+    }
+    if (!o.values.emplace(given.substr(0, eq), given.substr(eq + 1)).second) {
+        error = "--value: " + given.substr(0, eq) + " given more than once";
+        return false;
+    }
+    return true;
 }
 
 ParsedOptions Fail(std::string error)
@@ -157,7 +173,7 @@ std::string CheckProjectOptions(const GenOptions& o, const std::vector<std::stri
         return "--only needs at least one procedure name";
     const std::initializer_list<const char*> generating = {
         "--table", "--class", "--dir",  "--file",     "--procedure", "--guid",
-        "--yes",   "--no",    "--list", "--describe", "--execute"};
+        "--yes",   "--no",    "--list", "--describe", "--execute",   "--value"};
     if (project) {
         if (const char* other = FirstGiven(seen, generating))
             return std::string(other) + " does not go with --project";
@@ -168,8 +184,9 @@ std::string CheckProjectOptions(const GenOptions& o, const std::vector<std::stri
     if (init) {
         if (const char* other = FirstGiven(seen, generating))
             return std::string(other) + " does not go with --init-project";
-        if (Given(seen, "--commit"))
-            return "--commit does not go with --init-project";
+        for (const char* name : {"--commit", "--run"})
+            if (Given(seen, name))
+                return std::string(name) + " does not go with --init-project";
         if (!Given(seen, "--connect"))
             return "--init-project needs --connect";
         if (o.hasPassword && o.connectString == "-")
@@ -200,6 +217,12 @@ std::string CheckOptions(const GenOptions& o, const std::vector<std::string>& se
     if (!o.fileName.empty() && !FileNameProblem(o.fileName).empty())
         return "--file: " + FileNameProblem(o.fileName) + ": " + text::EscapedForLine(o.fileName);
     const std::string project = CheckProjectOptions(o, seen);
+    if (!project.empty())
+        return project;
+    if (Given(seen, "--run") && !Given(seen, "--execute") && !Given(seen, "--project"))
+        return "--run goes with --execute or --project";
+    if (Given(seen, "--value") && !Given(seen, "--execute"))
+        return "--value goes with --execute";
     if (!project.empty() || o.help || o.version || o.hasConnect || !o.projectFile.empty())
         return project;
     // The database commands' options without --connect: name what is missing.
@@ -227,6 +250,16 @@ ParsedOptions ParseGenOptions(const std::vector<std::string>& args)
             value = name.substr(eq + 1);
             name = name.substr(0, eq);
             hasInlineValue = true;
+        }
+        if (name == "--value") {
+            if (!hasInlineValue && i + 1 >= args.size())
+                return Fail("--value needs NAME=TEXT");
+            std::string error;
+            if (!AddTrialValue(parsed.options, hasInlineValue ? value : args[++i], error))
+                return Fail(error);
+            if (!Given(seen, "--value"))
+                seen.push_back(name);
+            continue;
         }
         if (Given(seen, name.c_str()))
             return Fail(name + " given more than once");
@@ -298,10 +331,11 @@ std::string UsageText()
 {
     return "Usage: quorvane-gen --table FILE.json --class NAME --dir FOLDER [OPTION]...\n"
            "  or:  quorvane-gen --connect STRING --list\n"
-           "  or:  quorvane-gen --connect STRING --describe PROC [--execute [--commit]]\n"
+           "  or:  quorvane-gen --connect STRING --describe PROC [--execute [--commit] [--run]\n"
+           "                    [--value NAME=TEXT]...]\n"
            "  or:  quorvane-gen --connect STRING --procedure PROC --class NAME [OPTION]...\n"
            "  or:  quorvane-gen --project FILE [--only PROC...] [--check [--ignore-eol]]\n"
-           "                    [--commit] [--data-source TEXT] [--quiet]\n"
+           "                    [--commit] [--run] [--data-source TEXT] [--quiet]\n"
            "  or:  quorvane-gen --project FILE --update-project [--prune]\n"
            "  or:  quorvane-gen --connect STRING --init-project FILE [--match PATTERN]\n"
            "Writes the implementation and header files of a CRecordset class for a stored\n"
@@ -331,11 +365,16 @@ std::string UsageText()
            "  --execute           run the procedure once to add its result columns; the run\n"
            "                      is rolled back\n"
            "  --commit            with --execute: keep what the run did\n"
+           "  --run               with --execute: run the procedure even where the data\n"
+           "                      source could describe its result columns without it\n"
+           "  --value NAME=TEXT   with --execute: the value of an input parameter for the\n"
+           "                      run (NAME as listed, @ included); repeatable\n"
            "\n"
            "Project (see the README for the project file):\n"
            "  --project FILE      generate every class of the project file on one\n"
            "                      connection; existing files are replaced without asking\n"
-           "                      (--commit keeps what the trial executions did)\n"
+           "                      (--commit keeps what the trial executions did, --run\n"
+           "                      runs them without describing first)\n"
            "  --only PROC...      only the classes of these procedures\n"
            "  --check             write nothing: compare every class with its files and\n"
            "                      print the differences as a diff that git apply and\n"
@@ -361,12 +400,16 @@ std::string UsageText()
            "  --help              show this text\n"
            "  --version           show the version\n"
            "\n"
-           "--execute runs the procedure once, with placeholder values, to learn its result\n"
-           "columns, inside a transaction that is then rolled back. A rollback cannot undo\n"
-           "what the procedure commits itself, DDL that the server commits implicitly,\n"
-           "identity and sequence values, writes to non-transactional tables (MariaDB's\n"
-           "MyISAM) or anything outside the database. A data source that cannot undo the\n"
-           "run is not run; --commit runs it without a rollback and keeps what it did.\n"
+           "--execute first asks the data source to describe the procedure's result columns\n"
+           "without running it. Where it cannot (a driver without that, a procedure that\n"
+           "builds a temporary table), the procedure runs once, with placeholder values or\n"
+           "those of --value, inside a transaction that is then rolled back, and a line on\n"
+           "standard error says when it returned no result set or more than one. A\n"
+           "rollback cannot undo what the procedure commits itself, DDL that the server\n"
+           "commits implicitly, identity and sequence values, writes to non-transactional\n"
+           "tables (MariaDB's MyISAM) or anything outside the database. A data source that\n"
+           "cannot undo the run is not run; --commit runs it without a rollback and keeps\n"
+           "what it did.\n"
            "\n"
            "A procedure of an owner other than dbo (on the Anywhere kinds: other than\n"
            "the connected user) is listed as OWNER.NAME; --describe, --procedure, --only\n"

@@ -2,6 +2,8 @@
 // The command line of quorvane-gen, parsed in one place for every command:
 // generating from a saved table, and the database commands.
 
+#include "TrialValues.h"
+
 #include <string>
 #include <vector>
 
@@ -25,6 +27,8 @@ struct GenOptions {
     std::string describe;      // --describe PROC
     bool execute = false;      // --execute
     bool commit = false;       // --commit: the trial execution keeps what it did
+    bool run = false;          // --run: the trial execution runs without describing first
+    TrialValues values;        // --value NAME=TEXT, repeatable
     std::string settingsFile;  // --settings FILE (empty: the user's own settings)
 
     // Project commands.

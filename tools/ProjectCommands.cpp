@@ -98,9 +98,13 @@ ProjectCatalog::Found Describe(Session& session, const ProjectClass& c, Procedur
     const ProjectCatalog::Found found = session.catalog->Fill(c.procedure, table, user);
     if (found != ProjectCatalog::Found::Described || !c.execute)
         return found;
-    // The trial reads --commit from the options; "execute" is the class's.
-    return TrialShowingFailures(table, session.db, session.upperDbmsName, table.Procedure(),
-                                session.options, session.store, user)
+    // The trial reads --commit and --run from the options; "execute",
+    // "describe" and "values" are the class's.
+    GenOptions trial = session.options;
+    trial.run = c.run || session.options.run;
+    trial.values = c.values;
+    return TrialShowingFailures(table, session.db, session.upperDbmsName, table.Procedure(), trial,
+                                session.store, user)
                ? found
                : ProjectCatalog::Found::Failed;
 }

@@ -84,6 +84,38 @@ std::vector<std::string> PatternsOf(const Json* value, const char* key)
     return patterns;
 }
 
+// "describe": "first" or "run"; true for "run".
+bool RunsOf(const Json* value, const std::string& where, bool otherwise)
+{
+    if (value == nullptr)
+        return otherwise;
+    if (!value->is_string() || (*value != "first" && *value != "run"))
+        throw BadProject{where + "\"describe\": expected \"first\" or \"run\", found " +
+                         value->dump()};
+    return *value == "run";
+}
+
+// "values": an object of parameter names and their texts (numbers are
+// taken as they are written).
+TrialValues ValuesOf(const Json* value, const std::string& where)
+{
+    TrialValues values;
+    if (value == nullptr)
+        return values;
+    if (!value->is_object())
+        throw BadProject{where + "\"values\": expected an object, found " + value->type_name()};
+    for (auto it = value->begin(); it != value->end(); ++it) {
+        if (it->is_string())
+            values[it.key()] = it->get<std::string>();
+        else if (it->is_number())
+            values[it.key()] = it->dump();
+        else
+            throw BadProject{where + "\"values\".\"" + text::EscapedForLine(it.key()) +
+                             "\": expected a string or a number, found " + it->type_name()};
+    }
+    return values;
+}
+
 void CheckFileName(const std::string& file, const std::string& where)
 {
     if (file.find_first_of(std::string("/\\\0", 3)) != std::string::npos || file == "." ||
@@ -114,12 +146,12 @@ void CheckDataSourceKeywords(const std::string& dataSource)
     }
 }
 
-ProjectClass ReadClass(const Json& entry, const std::string& where, bool projectExecute)
+ProjectClass ReadClass(const Json& entry, const std::string& where, const Project& project)
 {
     if (!entry.is_object())
         throw BadProject{where + ": expected an object, found " + entry.type_name()};
     const std::string inside = where + ".";
-    CheckKeys(entry, {"procedure", "class", "file", "execute"}, inside);
+    CheckKeys(entry, {"procedure", "class", "file", "execute", "describe", "values"}, inside);
     ProjectClass c;
     c.procedure = StringOf(Required(entry, "procedure", inside), "procedure", inside);
     c.className = StringOf(Required(entry, "class", inside), "class", inside);
@@ -129,7 +161,9 @@ ProjectClass ReadClass(const Json& entry, const std::string& where, bool project
     const Json* file = Find(entry, "file");
     c.fileName = file ? StringOf(*file, "file", inside) : DefaultFileName(c.className);
     CheckFileName(c.fileName, inside);
-    c.execute = BoolOf(Find(entry, "execute"), "execute", inside, projectExecute);
+    c.execute = BoolOf(Find(entry, "execute"), "execute", inside, project.execute);
+    c.run = RunsOf(Find(entry, "describe"), inside, project.run);
+    c.values = ValuesOf(Find(entry, "values"), inside);
     return c;
 }
 
@@ -167,7 +201,8 @@ void Fill(const Json& document, const std::string& baseFolder, Project& project)
 {
     if (!document.is_object())
         throw BadProject{std::string("expected an object, found ") + document.type_name()};
-    CheckKeys(document, {"dataSource", "folder", "execute", "include", "exclude", "classes"}, "");
+    CheckKeys(document, {"dataSource", "folder", "execute", "describe", "include", "exclude", "classes"},
+              "");
     project.dataSource = StringOf(Required(document, "dataSource", ""), "dataSource", "");
     const std::string password = PasswordKeyOf(project.dataSource);
     if (!password.empty())
@@ -180,13 +215,14 @@ void Fill(const Json& document, const std::string& baseFolder, Project& project)
     project.execute = BoolOf(Find(document, "execute"), "execute", "", false);
     project.include = PatternsOf(Find(document, "include"), "include");
     project.exclude = PatternsOf(Find(document, "exclude"), "exclude");
+    project.run = RunsOf(Find(document, "describe"), "", false);
     const Json& classes = Required(document, "classes", "");
     if (!classes.is_array())
         throw BadProject{std::string("\"classes\": expected an array, found ") +
                          classes.type_name()};
     for (size_t i = 0; i < classes.size(); ++i)
         project.classes.push_back(
-            ReadClass(classes[i], "classes[" + std::to_string(i) + "]", project.execute));
+            ReadClass(classes[i], "classes[" + std::to_string(i) + "]", project));
     CheckFilesNamedOnce(project.classes);
 }
 

@@ -12,10 +12,17 @@
 // left out. The connection string may not hold a password, nor SAVEFILE,
 // FILEDSN or a DRIVER given as a path.
 //
+// "describe" ("first", the default, or "run"), for the project and for each
+// class in the same way, says whether the result columns are first
+// described without running the procedure; a class's "values"
+// ({"@region": "EU"}) are the trial execution's parameter values.
+//
 // "include" and "exclude" are lists of name patterns (shell-style, as
 // --match takes them). With "include", a procedure of the data source that
 // matches one of them and none of "exclude" belongs in the project: --check
 // reports it as new when it has no class, and --update-project adds one.
+
+#include "TrialValues.h"
 
 #include <string>
 #include <vector>
@@ -25,6 +32,8 @@ struct ProjectClass {
     std::string className;
     std::string fileName; // the given one, or the dialog's rule's
     bool execute = false; // the class's own value, else the project's
+    bool run = false;     // "describe": "run", the class's own value, else the project's
+    TrialValues values;
 };
 
 struct Project {
@@ -34,6 +43,7 @@ struct Project {
     bool execute = false;
     std::vector<std::string> include;
     std::vector<std::string> exclude;
+    bool run = false;
     std::vector<ProjectClass> classes;
 };
 

@@ -130,6 +130,10 @@ void CMainFrame::CreateActions()
     AddCommand(ID_EXECUTE_PROCEDURE, "&Execute Procedure\tAlt+X",
                "Execute the currently selected procedure\nExecute Procedure (Alt+X)",
                &CMainFrame::OnExecuteProcedure);
+    AddCommand(ID_EXECUTE_WITH_VALUES, "Execute With &Values...",
+               "Execute the currently selected procedure with values for its parameters\n"
+               "Execute With Values",
+               &CMainFrame::OnExecuteWithValues);
     AddCommand(ID_GENERATE_CLASS, "&Generate Class...\tAlt+Z",
                "Generate class files for the currently selected procedure\nGenerate Class (Alt+Z)",
                &CMainFrame::OnGenerateClass);
@@ -175,6 +179,7 @@ void CMainFrame::CreateMenus()
     file->addAction(Action(ID_DISCONNECT));
     file->addSeparator();
     file->addAction(Action(ID_EXECUTE_PROCEDURE));
+    file->addAction(Action(ID_EXECUTE_WITH_VALUES));
     file->addAction(Action(ID_GENERATE_CLASS));
     file->addSeparator();
     file->addAction(Action(ID_FILE_PRINT));
@@ -305,6 +310,8 @@ void CMainFrame::OnCreateClient()
             &CMainFrame::UpdateCommandUI);
     connect(m_pProcedureList, &CVexoListView::executeProcedureRequested, this,
             &CMainFrame::OnExecuteProcedure);
+    connect(m_pProcedureList, &CVexoListView::executeWithValuesRequested, this,
+            &CMainFrame::OnExecuteWithValues);
     connect(m_pProcedureList, &CVexoListView::generateClassRequested, this,
             &CMainFrame::OnGenerateClass);
 
@@ -479,6 +486,7 @@ void CMainFrame::UpdateCommandUI()
     if (m_pProcedureList) {
         const bool described = HasDescribedProcedure() && !working;
         Action(ID_EXECUTE_PROCEDURE)->setEnabled(OffersExecute(m_strDBMSName) && described);
+        Action(ID_EXECUTE_WITH_VALUES)->setEnabled(OffersExecute(m_strDBMSName) && described);
         Action(ID_GENERATE_CLASS)->setEnabled(described);
     }
     Action(ID_VIEW_CANCEL)->setEnabled(working);

@@ -58,6 +58,7 @@ public:
         ID_VIEW_TOOLBAR = 59392,
         ID_VIEW_STATUS_BAR = 59393,
         ID_VIEW_CANCEL = 32790,
+        ID_EXECUTE_WITH_VALUES = 32805,
     };
     // Status-bar pane of the procedure information.
     static constexpr int ID_INDICATOR_PROCEDURE = 102;
@@ -92,6 +93,10 @@ public:
     void OnDisconnect();
     void OnRefresh();
     void OnExecuteProcedure();
+    // Execute Procedure after the trial values dialog, which offers the
+    // values last given for this data source and procedure and remembers
+    // the ones given.
+    void OnExecuteWithValues();
     void OnGenerateClass();
     void OnOptions();
     void OnFilePrint();

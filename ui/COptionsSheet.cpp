@@ -45,6 +45,14 @@ constexpr const char* kRollbackTrialTip =
     "- anything outside the database.\n"
     "Unticked, the procedure runs without a rollback and what it does stays.";
 
+// What describing first does, and where it cannot.
+constexpr const char* kDescribeFirstTip =
+    "Execute Procedure first asks the data source to describe the procedure's result "
+    "columns without running it (SQL Server through its driver's prepared statements). "
+    "Where that gives no columns, as for a procedure that builds a temporary table, the "
+    "trial execution runs the procedure.\n"
+    "Unticked, the trial execution always runs.";
+
 } // namespace
 
 CRfxDatePage::CRfxDatePage(const ISettingsStore& settings, QWidget* parent) : QWidget(parent)
@@ -97,16 +105,25 @@ CMiscPage::CMiscPage(const ISettingsStore& settings, const std::string& dbmsName
                                            "  Adaptive Server Anywhere only."),
                             this);
     note->setTextFormat(Qt::PlainText);
+    m_checkDescribeFirst = new QCheckBox(
+        QStringLiteral(
+            "Describe result columns without running the procedure where the data source can"),
+        this);
+    m_checkDescribeFirst->setToolTip(QString::fromLatin1(kDescribeFirstTip));
+    m_checkDescribeFirst->setChecked(settings::ReadInt(settings, settings::DescribeFirst) != 0);
     m_checkRollbackTrial =
         new QCheckBox(QStringLiteral("Undo the trial execution (roll back)"), this);
     m_checkRollbackTrial->setToolTip(QString::fromLatin1(kRollbackTrialTip));
     m_checkRollbackTrial->setChecked(settings::ReadInt(settings, settings::RollbackTrial) != 0);
+    // Each box as wide as its text, so a click beside the text (which the
+    // box ignores) is not a click on the box.
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(m_checkShowSP);
+    layout->addWidget(m_checkShowSP, 0, Qt::AlignLeft);
     layout->addSpacing(8);
     layout->addWidget(note);
     layout->addSpacing(16);
-    layout->addWidget(m_checkRollbackTrial);
+    layout->addWidget(m_checkDescribeFirst, 0, Qt::AlignLeft);
+    layout->addWidget(m_checkRollbackTrial, 0, Qt::AlignLeft);
     layout->addStretch(1);
 
     m_checkShowSP->setChecked(m_bShowSP != 0);
@@ -166,6 +183,8 @@ void COptionsSheet::accept()
                     m_pageRfxDate->m_comboTimeStamp->currentText().toStdString());
     if (m_pageMisc->HasLoadedShowSP())
         settings::WriteInt(m_settings, settings::ShowSP, m_pageMisc->m_bShowSP);
+    settings::WriteInt(m_settings, settings::DescribeFirst,
+                       m_pageMisc->m_checkDescribeFirst->isChecked() ? 1 : 0);
     settings::WriteInt(m_settings, settings::RollbackTrial,
                        m_pageMisc->m_checkRollbackTrial->isChecked() ? 1 : 0);
     QDialog::accept();

@@ -1,8 +1,9 @@
 #pragma once
 // The Options sheet: page "Rfx_Date" chooses the member types of the SQL
 // date and time types, page "Miscellaneous" whether system procedures are
-// listed and whether the trial execution is rolled back. Values are read
-// when the sheet opens and written only by OK.
+// listed, whether result columns are first described without running the
+// procedure, and whether the trial execution is rolled back. Values are
+// read when the sheet opens and written only by OK.
 
 #include <QDialog>
 #include <QWidget>
@@ -45,6 +46,8 @@ public:
     int m_bShowSP = 0;
     // "RollbackTrial", for every server kind: ticked unless 0 is stored.
     QCheckBox* m_checkRollbackTrial;
+    // "DescribeFirst", for every server kind: ticked unless 0 is stored.
+    QCheckBox* m_checkDescribeFirst;
 
 private:
     void OnShowSPClicked();
@@ -66,8 +69,9 @@ public:
     QPushButton& OkButton() { return *m_buttonOk; }
     QPushButton& CancelButton() { return *m_buttonCancel; }
 
-    // OK: writes the three types as shown, the system-procedures flag and
-    // the rollback flag (1 or 0), then closes with Accepted.
+    // OK: writes the three types as shown, the system-procedures flag, the
+    // describe-first and the rollback flags (1 or 0), then closes with
+    // Accepted.
     void accept() override;
 
 private:

@@ -219,16 +219,24 @@ std::unique_ptr<QMenu> CVexoListView::CreateContextMenu()
         return nullptr;
     auto menu = std::make_unique<QMenu>(QStringLiteral("&VexoListVw"), this);
     QAction* execute = menu->addAction(QStringLiteral("&Execute Procedure"));
+    QAction* withValues = menu->addAction(QStringLiteral("Execute With &Values..."));
     QAction* generate = menu->addAction(QStringLiteral("&Generate Class..."));
     connect(execute, &QAction::triggered, this, &CVexoListView::OnExecuteProcedure);
+    connect(withValues, &QAction::triggered, this, [this] {
+        WaitCursor wait;
+        emit executeWithValuesRequested();
+    });
     connect(generate, &QAction::triggered, this, &CVexoListView::OnGenerateClass);
-    if (!OffersExecute(m_session.DbmsName()))
+    if (!OffersExecute(m_session.DbmsName())) {
         execute->setEnabled(false);
-    // Both work on the described procedure; after a cancelled or failed
+        withValues->setEnabled(false);
+    }
+    // All three work on the described procedure; after a cancelled or failed
     // describe there is none.
     const CVexoResultSetView* resultSet = m_session.ResultSet();
     if (resultSet && !resultSet->Describes(ListedProcedureName())) {
         execute->setEnabled(false);
+        withValues->setEnabled(false);
         generate->setEnabled(false);
     }
     return menu;

@@ -65,8 +65,10 @@ public:
     bool m_bSortAscending = true;
 
 signals:
-    // Execute Procedure and Generate Class, asked for from the list.
+    // Execute Procedure, Execute With Values and Generate Class, asked for
+    // from the list.
     void executeProcedureRequested();
+    void executeWithValuesRequested();
     void generateClassRequested();
 
 protected:

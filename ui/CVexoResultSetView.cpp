@@ -110,7 +110,7 @@ bool CVexoResultSetView::FillFromCatalog(bool withBindings)
     return true;
 }
 
-bool CVexoResultSetView::ExecuteProcedure()
+bool CVexoResultSetView::ExecuteProcedure(const TrialValues& values)
 {
     if (!m_pDocument)
         return false;
@@ -118,12 +118,15 @@ bool CVexoResultSetView::ExecuteProcedure()
     ProcedureColumnTable trial = m_table.Clone();
     CDatabase& database = m_pDocument->m_database;
     const ISettingsStore& settings = m_services.settings;
-    const TrialRun run = settings::ReadInt(settings, settings::RollbackTrial) != 0
+    TrialOptions options(settings::ReadInt(settings, settings::RollbackTrial) != 0
                              ? TrialRun::RollBack
-                             : TrialRun::Commit;
+                             : TrialRun::Commit);
+    options.describeFirst = settings::ReadInt(settings, settings::DescribeFirst) != 0;
+    options.sqlServerKind = IsSqlServerKind(m_session.DbmsName());
+    options.values = values;
     const CatalogWorker::Outcome outcome = m_session.RunWork(
         TrialProgressText(m_table.ProcedureName()), false, [&](const YesNoQuestion& ask) {
-            return ::ExecuteProcedure(database, trial, settings, ask, run);
+            return ::ExecuteProcedure(database, trial, settings, ask, options);
         });
     if (outcome == CatalogWorker::Outcome::Cancelled || outcome == CatalogWorker::Outcome::Busy)
         return false;

@@ -8,6 +8,7 @@
 #include "CVexoDoc.h"
 #include "FrameServices.h"
 #include "ProcedureColumnTable.h"
+#include "TrialValues.h"
 
 #include <cstdint>
 #include <string>
@@ -33,8 +34,11 @@ public:
     // Rebuilds the table from the catalog for the listed procedure; false
     // after a failure that has been shown.
     bool FillFromCatalog(bool withBindings);
-    // The trial execution; false after a failure that has been shown.
-    bool ExecuteProcedure();
+    // Finds the result columns (described without running where the
+    // settings and the data source allow, else by the trial execution, with
+    // values for the parameters they name); false after a failure that has
+    // been shown. What the trial found ends the status text.
+    bool ExecuteProcedure(const TrialValues& values = {});
     // Removes every row, which resets the counters and frees the bindings.
     void DeleteAllItems();
     // Whether the table describes the procedure name: the last fill, for

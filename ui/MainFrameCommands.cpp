@@ -1,6 +1,6 @@
 // The commands of the main frame: Connect and Disconnect with the server
-// check, Refresh, Execute Procedure, Generate Class, Options, printing and
-// About. Dialogs run through the frame's dialog runner and only return
+// check, Refresh, Execute Procedure (with values or without), Generate
+// Class, Options, printing and About. Dialogs run through the frame's dialog runner and only return
 // their results; the database work is done here, through the database
 // layer, and by the panes.
 
@@ -10,6 +10,7 @@
 #include "CMainFrame.h"
 #include "COptionsSheet.h"
 #include "CReadMeEdit.h"
+#include "CTrialValuesDlg.h"
 #include "CVexoDoc.h"
 #include "CVexoListView.h"
 #include "CVexoResultSetView.h"
@@ -140,6 +141,26 @@ void CMainFrame::OnExecuteProcedure()
         ShowDisconnected();
         return;
     }
+    UpdateCommandUI();
+}
+
+void CMainFrame::OnExecuteWithValues()
+{
+    // Also reached from the list's context menu, as Execute Procedure is.
+    if (!m_pResultSet || !OffersExecute(m_strDBMSName) || !HasDescribedProcedure() || IsWorking())
+        return;
+    const ProcedureColumnTable& table = m_pResultSet->Table();
+    const std::string procedure = table.ProcedureName();
+    const std::string source = DataSourceNameOf(m_document.m_database);
+    CTrialValuesDlg dialog(procedure, TrialParameters(table),
+                           ReadRememberedValues(m_services.settings, source, procedure),
+                           m_services.settings, m_services.user, this);
+    if (m_services.dialogs.Exec(dialog) != QDialog::Accepted)
+        return;
+    const TrialValues values = dialog.Values();
+    RememberValues(m_services.settings, source, procedure, values);
+    WaitCursor wait;
+    m_pResultSet->ExecuteProcedure(values);
     UpdateCommandUI();
 }
 

@@ -6,6 +6,7 @@ add_library(quorvane_window STATIC
   CatalogWorker.cpp
   CConnectionDlg.cpp
   CGenerateClassDlg.cpp
+  CTrialValuesDlg.cpp
   CMainFrame.cpp
   ConnectionLogin.cpp
   CVexoApp.cpp

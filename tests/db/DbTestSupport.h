@@ -74,11 +74,12 @@ inline bool FillFromCatalog(CDatabase& db, ProcedureColumnTable& table,
 
 inline bool ExecuteProcedure(CDatabase& db, ProcedureColumnTable& table,
                              const ISettingsStore& settings, IUserInteraction& user,
-                             TrialRun run = TrialRun::RollBack)
+                             const TrialOptions& options = {}, TrialFindings* findings = nullptr)
 {
     return RunShowingFailures(user, [&] {
         return ExecuteProcedure(
-            db, table, settings, [&](const std::string& text) { return user.AskYesNo(text); }, run);
+            db, table, settings, [&](const std::string& text) { return user.AskYesNo(text); },
+            options, findings);
     });
 }
 

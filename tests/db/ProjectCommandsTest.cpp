@@ -895,3 +895,40 @@ TEST_F(ProjectCommands, ASilentDataSourceEndsWithOneLineAndStatus2)
     }
     EXPECT_FALSE(fs::exists(dir + "/new.json"));
 }
+
+TEST_F(ProjectCommands, ValuesFromTheFileAndWhatEachRunFound)
+{
+    server.Run("CREATE PROCEDURE " + database +
+               ".p_five (IN p INT) BEGIN IF p = 5 THEN SELECT p AS five; END IF; END");
+    server.Run("CREATE PROCEDURE " + database +
+               ".p_two () BEGIN SELECT 1 AS a; SELECT 2 AS b; END");
+    server.Run("CREATE PROCEDURE " + database + ".p_none (IN a INT) SET @quorvane_a = a");
+    WriteFile(project, R"({"dataSource": ")" + dataSource + R"(", "folder": ".",
+        "execute": true, "describe": "run", "classes": [
+          {"procedure": "p_five", "class": "CFive", "values": {"p": 5}},
+          {"procedure": "p_five", "class": "CFiveBare", "describe": "first"},
+          {"procedure": "p_two", "class": "CTwo"},
+          {"procedure": "p_none", "class": "CNone"}]})");
+    const std::string lines =
+        "p_five: The procedure returned no result set; the class has no fields.\n"
+        "p_two: The procedure returned 2 result sets; the class reads the first.\n"
+        "p_none: The procedure returned no result set; the class has no fields.\n";
+    ToolRun run = Tool({"--project", project});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err, lines);
+    EXPECT_TRUE(Contains(File("Five.h"), "// Field data\r\n\tlong m_five;")) << File("Five.h");
+    EXPECT_FALSE(Contains(File("FiveBare.h"), "// Field data"));
+    EXPECT_TRUE(Contains(File("Two.h"), "// Field data\r\n\tlong m_a;"));
+
+    run = Tool({"--project", project, "--check"});
+    EXPECT_EQ(run.status, 0) << run.out << run.err;
+    EXPECT_EQ(run.err, lines);
+
+    WriteFile(project, R"({"dataSource": ")" + dataSource + R"(", "folder": ".",
+        "execute": true, "classes": [
+          {"procedure": "p_five", "class": "CFive", "values": {"p": "five"}}]})");
+    run = Tool({"--project", project});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_TRUE(Contains(run.err, "p_five: The value <five> given for <p> does not convert"))
+        << run.err;
+}

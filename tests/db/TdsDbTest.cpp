@@ -146,7 +146,9 @@ TEST(TdsServer, CancelDuringASlowCallSendsAnAttention)
     CancelSignal signal;
     db.SetCancelSignal(&signal);
     bool succeeded = true;
-    std::thread worker([&] { succeeded = ExecuteProcedure(db, table, settings, user); });
+    TrialOptions run; // described, nothing would run to be cancelled
+    run.describeFirst = false;
+    std::thread worker([&] { succeeded = ExecuteProcedure(db, table, settings, user, run); });
     std::this_thread::sleep_for(std::chrono::milliseconds(400));
     signal.Cancel();
     worker.join();

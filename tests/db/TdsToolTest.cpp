@@ -150,7 +150,7 @@ TEST_F(TdsTool, DescribeReadsTheParametersAsAnOdbc2Caller)
 
 TEST_F(TdsTool, TrialExecutionIsRolledBackOnTheServer)
 {
-    nlohmann::json table = Describe("sp_writes", {"--execute"});
+    nlohmann::json table = Describe("sp_writes", {"--execute", "--run"});
     ASSERT_TRUE(table.is_object());
     EXPECT_EQ(table["counts"]["fields"], 1);
 
@@ -175,7 +175,7 @@ TEST_F(TdsTool, TrialExecutionIsRolledBackOnTheServer)
 
 TEST_F(TdsTool, CommittedTrialKeepsItsWrite)
 {
-    ASSERT_TRUE(Describe("sp_writes", {"--execute", "--commit"}).is_object());
+    ASSERT_TRUE(Describe("sp_writes", {"--execute", "--commit", "--run"}).is_object());
     std::vector<nlohmann::json> log = tdsbed::Requests(app);
     bool wrote = false;
     for (const nlohmann::json& e : log) {
@@ -197,6 +197,7 @@ TEST_F(TdsTool, ProjectGeneratesOnOneConnectionAndCheckSeesAChangedFile)
         {"dataSource", Connect()},
         {"folder", "."},
         {"execute", true},
+        {"describe", "run"}, // the trials themselves, not a description
         {"classes",
          {{{"procedure", "sp_orders"}, {"class", "COrders"}},
           {{"procedure", "sp_writes"}, {"class", "CWrites"}},
@@ -304,7 +305,7 @@ TEST_F(TdsTool, AnotherSchemasProcedureIsListedDescribedRunAndGeneratedWithItsOw
               (std::vector<std::string>{"sp_dup", "fin.sp_twice", "hr.sp_twice",
                                         "my schema.odd]name", "sales.sp_dup", "sales.sp_report"}));
 
-    nlohmann::json table = Describe("sales.sp_report", {"--execute"}, "QuorvaneTdsOwners");
+    nlohmann::json table = Describe("sales.sp_report", {"--execute", "--run"}, "QuorvaneTdsOwners");
     ASSERT_TRUE(table.is_object());
     EXPECT_EQ(table["procedure"], "sales.sp_report");
     EXPECT_EQ(ParameterNames(table), (std::vector<std::string>{"@RETURN_VALUE", "@region"}));
@@ -333,7 +334,8 @@ TEST_F(TdsTool, AnotherSchemasProcedureIsListedDescribedRunAndGeneratedWithItsOw
 TEST_F(TdsTool, OddOwnerAndOddNameAreQuotedPartByPartAndRun)
 {
     const std::string owners = Connect("QuorvaneTdsOwners");
-    nlohmann::json table = Describe("my schema.odd]name", {"--execute"}, "QuorvaneTdsOwners");
+    nlohmann::json table =
+        Describe("my schema.odd]name", {"--execute", "--run"}, "QuorvaneTdsOwners");
     ASSERT_TRUE(table.is_object());
     EXPECT_EQ(ParameterNames(table), (std::vector<std::string>{"@RETURN_VALUE", "@n"}));
     EXPECT_EQ(table["counts"]["fields"], 1);
@@ -412,6 +414,63 @@ TEST_F(TdsTool, SameNameInTwoSchemasGivesTwoProjectClassesEachWithItsOwnParamete
     ToolRun only = project_run({"--check", "--only", "sales.sp_dup"});
     EXPECT_EQ(only.status, 0) << only.out << only.err;
     EXPECT_NE(only.out.find("1 class checked"), std::string::npos) << only.out;
+}
+
+// Result columns found as the window finds them: described without
+// running (the log shows sp_prepare and no call), else by the run, whose
+// result sets are told on standard error, in --check too.
+TEST_F(TdsTool, DescribedWithoutRunningAndWhatARunFound)
+{
+    const std::string source = Connect("QuorvaneTdsDescribe");
+    struct Case {
+        const char* procedure;
+        std::vector<std::string> extra;
+        int fields;
+        const char* err;
+    } cases[] = {
+        {"sp_report", {"--commit"}, 2, ""},
+        {"sp_count", {}, 0, "The procedure returned no result set; the class has no fields.\n"},
+        {"sp_two_sets",
+         {"--run"},
+         1,
+         "The procedure returned 2 result sets; the class reads the first.\n"},
+        {"sp_five", {"--run", "--value", "@p=5"}, 1, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.procedure);
+        std::vector<std::string> args = {"--connect", source, "--describe", c.procedure,
+                                         "--execute"};
+        args.insert(args.end(), c.extra.begin(), c.extra.end());
+        const ToolRun run = Tool(args);
+        ASSERT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(run.err, c.err);
+        EXPECT_EQ(nlohmann::json::parse(run.out)["counts"]["fields"], c.fields);
+    }
+    std::vector<std::string> calls;
+    for (const nlohmann::json& e : tdsbed::Requests(app))
+        if (e.value("request", "") == "rpc" || e.value("request", "") == "write")
+            calls.push_back(e.value("request", "") + " " +
+                            e.value("name", e.value("procedure", "")));
+    EXPECT_TRUE(std::find(calls.begin(), calls.end(), "rpc sp_prepare") != calls.end());
+    for (const char* never : {"rpc sp_report", "write dbo.sp_report"})
+        EXPECT_TRUE(std::find(calls.begin(), calls.end(), never) == calls.end()) << never;
+
+    // The project commands say the same after the procedure's name.
+    const std::string project = dir + "/project.json";
+    std::ofstream(project) << R"({"dataSource": "DSN=QuorvaneTdsDescribe;UID=quorvane;APP=)" + app +
+                                  R"(", "folder": ".", "execute": true, "classes": [
+        {"procedure": "sp_count", "class": "CCount"},
+        {"procedure": "sp_two_sets", "class": "CTwoSets", "describe": "run"},
+        {"procedure": "sp_report", "class": "CReport"}]})";
+    const std::string lines =
+        "sp_count: The procedure returned no result set; the class has no fields.\n"
+        "sp_two_sets: The procedure returned 2 result sets; the class reads the first.\n";
+    ToolRun run = Tool({"--project", project, "--password", "-"}, "quorvane\n");
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err, lines);
+    run = Tool({"--project", project, "--check", "--password", "-"}, "quorvane\n");
+    EXPECT_EQ(run.status, 0) << run.out << run.err;
+    EXPECT_EQ(run.err, lines);
 }
 
 } // namespace

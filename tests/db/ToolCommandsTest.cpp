@@ -241,3 +241,48 @@ TEST_F(ToolCommands, AProcedureNameTooLongForTheDataSourceIsRefusedFirst)
     }
     EXPECT_FALSE(std::ifstream(dir + "/Long.cpp").good());
 }
+
+TEST_F(ToolCommands, TrialValuesAndWhatTheRunFound)
+{
+    OwnProcedure fiveOnly("IN p INT", "IF p = 5 THEN SELECT p AS five; END IF;");
+    OwnProcedure twoSets("", "SELECT 1 AS a; SELECT 2 AS b;");
+    auto describe = [&](const std::string& name, std::vector<std::string> extra) {
+        std::vector<std::string> args = {"--connect", "DSN=QuorvaneTrial", "--describe", name,
+                                         "--execute"};
+        args.insert(args.end(), extra.begin(), extra.end());
+        return Tool(args);
+    };
+    const struct {
+        const OwnProcedure& procedure;
+        std::vector<std::string> extra;
+        int status;
+        int fields;
+        std::string err;
+    } cases[] = {
+        {fiveOnly, {"--value", "p=5"}, 0, 1, ""},
+        {fiveOnly, {"--run", "--value=p= 5"}, 0, 1, ""},
+        {fiveOnly, {}, 0, 0, "The procedure returned no result set; the class has no fields.\n"},
+        {twoSets, {}, 0, 1, "The procedure returned 2 result sets; the class reads the first.\n"},
+        {fiveOnly,
+         {"--value", "p=five"},
+         1,
+         -1,
+         "The value <five> given for <p> does not convert: a whole number from -2147483648 to "
+         "2147483647 is expected.\n"},
+        {fiveOnly,
+         {"--value", "@p=5"},
+         1,
+         -1,
+         "The procedure <" + fiveOnly.Name() +
+             "> has no input or input/output parameter <@p> to give a value for.\n"},
+    };
+    for (const auto& c : cases) {
+        const ToolRun r = describe(c.procedure.Name(), c.extra);
+        EXPECT_EQ(r.status, c.status) << r.err;
+        EXPECT_EQ(r.err, c.err);
+        if (c.fields >= 0)
+            EXPECT_EQ(nlohmann::json::parse(r.out)["counts"]["fields"], c.fields) << r.out;
+        else
+            EXPECT_EQ(r.out, "");
+    }
+}

@@ -34,20 +34,49 @@ std::string QueryValue(CDatabase& db, const std::string& sql)
     return length == SQL_NULL_DATA ? "<null>" : value;
 }
 
-WritingProcedure::WritingProcedure(const std::string& engine)
+namespace {
+
+std::string UniqueStem()
 {
     static int made = 0;
-    const std::string stem = "trial_" + std::to_string(getpid()) + "_" + std::to_string(++made);
-    m_name = "sp_writes_" + stem;
-    m_table = "rows_" + stem;
+    return "trial_" + std::to_string(getpid()) + "_" + std::to_string(++made);
+}
+
+// The helper's own plain connection, in quorvane_trial.
+void OpenHelper(CDatabase& db)
+{
     try {
-        m_db.SetLoginTimeout(0);
-        m_db.OpenEx("DSN=QuorvaneMariaDB");
+        db.SetLoginTimeout(0);
+        db.OpenEx("DSN=QuorvaneMariaDB");
     } catch (const CDBException& e) {
         ADD_FAILURE() << "connecting the helper: " << e.m_strError;
         return;
     }
-    EXPECT_TRUE(ExecuteSql(m_db, "USE quorvane_trial"));
+    EXPECT_TRUE(ExecuteSql(db, "USE quorvane_trial"));
+}
+
+} // namespace
+
+OwnProcedure::OwnProcedure(const std::string& parameters, const std::string& body)
+    : m_name("sp_own_" + UniqueStem())
+{
+    OpenHelper(m_db);
+    EXPECT_TRUE(ExecuteSql(m_db, "CREATE PROCEDURE " + m_name + " (" + parameters + ") BEGIN " +
+                                     body + " END"))
+        << m_name;
+}
+
+OwnProcedure::~OwnProcedure()
+{
+    ExecuteSql(m_db, "DROP PROCEDURE IF EXISTS " + m_name);
+}
+
+WritingProcedure::WritingProcedure(const std::string& engine)
+{
+    const std::string stem = UniqueStem();
+    m_name = "sp_writes_" + stem;
+    m_table = "rows_" + stem;
+    OpenHelper(m_db);
     EXPECT_TRUE(ExecuteSql(m_db, "CREATE TABLE " + m_table +
                                      " (id INT, note VARCHAR(20)) ENGINE=" + engine));
     EXPECT_TRUE(ExecuteSql(

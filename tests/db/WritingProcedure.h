@@ -32,6 +32,23 @@ private:
     std::string m_table;
 };
 
+// A procedure of a test's own in quorvane_trial, made from its parameter
+// list and body through the helper's own connection and dropped again by
+// the destructor; its name carries the process id and a counter.
+class OwnProcedure {
+public:
+    OwnProcedure(const std::string& parameters, const std::string& body);
+    ~OwnProcedure();
+    OwnProcedure(const OwnProcedure&) = delete;
+    OwnProcedure& operator=(const OwnProcedure&) = delete;
+
+    const std::string& Name() const { return m_name; }
+
+private:
+    CDatabase m_db;
+    std::string m_name;
+};
+
 // The first column of the first row of a query run on db; "<error>" when
 // it fails.
 std::string QueryValue(CDatabase& db, const std::string& sql);

@@ -128,6 +128,23 @@ TEST(ProjectFile, ReadsClassesWithTheirDefaults)
                      .execute)
         << "false by default";
 
+    // "describe": "first" unless "run", the class's value over the
+    // project's; "values" per class, numbers as written.
+    const Project d = Read(R"({"dataSource": "DSN=S", "folder": ".", "describe": "run",
+        "classes": [{"procedure": "p", "class": "CP"},
+                    {"procedure": "q", "class": "CQ", "describe": "first",
+                     "values": {"@region": "EU", "@n": 5, "@f": -1.5}}]})");
+    EXPECT_TRUE(d.run);
+    EXPECT_TRUE(d.classes[0].run);
+    EXPECT_TRUE(d.classes[0].values.empty());
+    EXPECT_FALSE(d.classes[1].run);
+    EXPECT_EQ(d.classes[1].values, (TrialValues{{"@region", "EU"}, {"@n", "5"}, {"@f", "-1.5"}}));
+    EXPECT_FALSE(Read(R"({"dataSource": "DSN=S", "folder": ".", "classes": [
+        {"procedure": "p", "class": "CP"}]})")
+                     .classes[0]
+                     .run)
+        << "described first by default";
+
     const struct {
         const char* folder;
         const char* base;
@@ -208,6 +225,19 @@ TEST(ProjectFile, RefusesWrongFilesNamingTheKey)
          "\"include\": may not be empty"},
         {R"({"dataSource": "DSN=S", "folder": ".", "classes": [], "a\r\u0001\\": 1})",
          "\"a\\r\\x01\\\\\": unknown key"},
+        {R"({"dataSource": "DSN=S", "folder": ".", "describe": "never", "classes": []})",
+         "\"describe\": expected \"first\" or \"run\", found \"never\""},
+        {R"({"dataSource": "DSN=S", "folder": ".", "classes": [
+            {"procedure": "p", "class": "CP", "describe": true}]})",
+         "classes[0].\"describe\": expected \"first\" or \"run\", found true"},
+        {R"({"dataSource": "DSN=S", "folder": ".", "classes": [
+            {"procedure": "p", "class": "CP", "values": ["EU"]}]})",
+         "classes[0].\"values\": expected an object, found array"},
+        {R"({"dataSource": "DSN=S", "folder": ".", "classes": [
+            {"procedure": "p", "class": "CP", "values": {"@on": true}}]})",
+         "classes[0].\"values\".\"@on\": expected a string or a number, found boolean"},
+        {R"({"dataSource": "DSN=S", "folder": ".", "values": {}, "classes": []})",
+         "\"values\": unknown key"},
     };
     for (const auto& [json, problem] : cases) {
         const std::string error = ErrorOf(json);
@@ -429,6 +459,21 @@ TEST(ProjectOptions, CommandLinesThatDoNotFit)
         {{"--connect", "DSN=S", "--list", "--timeout", "-1"}, "--timeout: a whole number"},
         {{"--connect", "DSN=S", "--list", "--timeout", "9999999"}, "--timeout: a whole number"},
         {{"--connect", "DSN=S", "--list", "--timeout", ""}, "--timeout: a whole number"},
+        {{"--project", "p.json", "--value", "@p=1"}, "--value does not go with --project"},
+        {{"--connect", "DSN=S", "--init-project", "p.json", "--run"},
+         "--run does not go with --init-project"},
+        {{"--connect", "DSN=S", "--describe", "p", "--run"},
+         "--run goes with --execute or --project"},
+        {{"--connect", "DSN=S", "--describe", "p", "--value", "@p=1"},
+         "--value goes with --execute"},
+        {{"--connect", "DSN=S", "--describe", "p", "--execute", "--value", "@p"},
+         "--value: NAME=TEXT expected: @p"},
+        {{"--connect", "DSN=S", "--describe", "p", "--execute", "--value", "=5"},
+         "--value: NAME=TEXT expected: =5"},
+        {{"--connect", "DSN=S", "--describe", "p", "--execute", "--value=@p=1", "--value", "@p=2"},
+         "--value: @p given more than once"},
+        {{"--connect", "DSN=S", "--describe", "p", "--execute", "--value"},
+         "--value needs NAME=TEXT"},
     };
     for (const auto& [args, problem] : cases) {
         const ParsedOptions parsed = ParseGenOptions(args);
@@ -450,4 +495,13 @@ TEST(ProjectOptions, CommandLinesThatDoNotFit)
     EXPECT_TRUE(ParseGenOptions({"--connect", "DSN=S", "--init-project", "p.json", "--match",
                                  "sp_*", "--password", "-"})
                     .ok);
+    EXPECT_TRUE(ParseGenOptions({"--project", "p.json", "--run"}).options.run);
+
+    // --value splits at its first "=", once per parameter.
+    const ParsedOptions values =
+        ParseGenOptions({"--connect", "DSN=S", "--describe", "p", "--execute", "--value", "@a=x=y",
+                         "--value=@b=", "--value", "c= 1 ", "--run"});
+    ASSERT_TRUE(values.ok) << values.error;
+    EXPECT_EQ(values.options.values, (TrialValues{{"@a", "x=y"}, {"@b", ""}, {"c", " 1 "}}));
+    EXPECT_TRUE(values.options.run);
 }

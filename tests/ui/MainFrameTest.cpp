@@ -51,9 +51,10 @@ TEST(MainFrameLayout, MenuHoldsFourPopupsWithTheirItemsInOrder)
     ASSERT_EQ(popups.size(), 4);
     const char* titles[] = {"&File", "&View", "&Tools", "&Help"};
     const Ids items[] = {{CMainFrame::ID_CONNECT, CMainFrame::ID_DISCONNECT, kSeparator,
-                          CMainFrame::ID_EXECUTE_PROCEDURE, CMainFrame::ID_GENERATE_CLASS,
-                          kSeparator, CMainFrame::ID_FILE_PRINT, CMainFrame::ID_FILE_PRINT_PREVIEW,
-                          CMainFrame::ID_FILE_PRINT_SETUP, kSeparator, CMainFrame::ID_APP_EXIT},
+                          CMainFrame::ID_EXECUTE_PROCEDURE, CMainFrame::ID_EXECUTE_WITH_VALUES,
+                          CMainFrame::ID_GENERATE_CLASS, kSeparator, CMainFrame::ID_FILE_PRINT,
+                          CMainFrame::ID_FILE_PRINT_PREVIEW, CMainFrame::ID_FILE_PRINT_SETUP,
+                          kSeparator, CMainFrame::ID_APP_EXIT},
                          {CMainFrame::ID_VIEW_TOOLBAR, CMainFrame::ID_VIEW_STATUS_BAR, kSeparator,
                           CMainFrame::ID_REFRESH, CMainFrame::ID_VIEW_CANCEL},
                          {CMainFrame::ID_OPTIONS},
@@ -73,6 +74,9 @@ TEST(MainFrameLayout, MenuHoldsFourPopupsWithTheirItemsInOrder)
          "Disconnect the current connection\nDisconnect (Ctrl+Shift+T)"},
         {CMainFrame::ID_EXECUTE_PROCEDURE, "&Execute Procedure\tAlt+X",
          "Execute the currently selected procedure\nExecute Procedure (Alt+X)"},
+        {CMainFrame::ID_EXECUTE_WITH_VALUES, "Execute With &Values...",
+         "Execute the currently selected procedure with values for its parameters\n"
+         "Execute With Values"},
         {CMainFrame::ID_GENERATE_CLASS, "&Generate Class...\tAlt+Z",
          "Generate class files for the currently selected procedure\nGenerate Class (Alt+Z)"},
         {CMainFrame::ID_FILE_PRINT, "&Print...\tCtrl+P", "Print Readme\nPrint Readme"},
@@ -125,8 +129,8 @@ TEST(MainFrameLayout, DisconnectedRulesAndTheInitialStatusPane)
     EXPECT_EQ(w.frame->windowTitle(), QStringLiteral("Quorvane"));
     EXPECT_TRUE(w.Enabled(CMainFrame::ID_CONNECT));
     for (int id : {CMainFrame::ID_DISCONNECT, CMainFrame::ID_REFRESH, CMainFrame::ID_OPTIONS,
-                   CMainFrame::ID_EXECUTE_PROCEDURE, CMainFrame::ID_GENERATE_CLASS,
-                   CMainFrame::ID_VIEW_CANCEL})
+                   CMainFrame::ID_EXECUTE_PROCEDURE, CMainFrame::ID_EXECUTE_WITH_VALUES,
+                   CMainFrame::ID_GENERATE_CLASS, CMainFrame::ID_VIEW_CANCEL})
         EXPECT_FALSE(w.Enabled(id)) << id;
     for (int id :
          {CMainFrame::ID_FILE_PRINT, CMainFrame::ID_FILE_PRINT_PREVIEW,

@@ -134,8 +134,19 @@ TEST(OptionsSheet, TheSystemProceduresBoxIsLiveOnlyForTheAnywhereKind)
     }
 }
 
-TEST(OptionsSheet, TheRollbackBoxIsLiveForEveryKindAndOkStoresOneOrZero)
+TEST(OptionsSheet, TheTrialBoxesAreLiveForEveryKindAndOkStoresOneOrZero)
 {
+    // Describing first and rolling back: both on unless 0 is stored.
+    struct Flag {
+        const settings::IntSetting& setting;
+        QCheckBox* CMiscPage::*box;
+        const char* text;
+    } flags[] = {
+        {settings::RollbackTrial, &CMiscPage::m_checkRollbackTrial,
+         "Undo the trial execution (roll back)"},
+        {settings::DescribeFirst, &CMiscPage::m_checkDescribeFirst,
+         "Describe result columns without running the procedure where the data source can"},
+    };
     struct Case {
         const char* dbms;
         int stored; // -1: absent
@@ -143,30 +154,32 @@ TEST(OptionsSheet, TheRollbackBoxIsLiveForEveryKindAndOkStoresOneOrZero)
         bool click;
         int storedAfterOk;
     } cases[] = {
-        {"", -1, true, false, 1}, // absent means roll back
+        {"", -1, true, false, 1}, // absent means on
         {"MICROSOFT SQL SERVER", -1, true, true, 0},
         {"SQL SERVER", 0, false, false, 0},
         {"SQL SERVER", 0, false, true, 1},
         {"ADAPTIVE SERVER ANYWHERE", 1, true, true, 0},
-        {"SYBASE SQL ANYWHERE", 5, true, false, 1}, // any non-zero rolls back
+        {"SYBASE SQL ANYWHERE", 5, true, false, 1}, // any non-zero is on
     };
-    for (const Case& c : cases) {
-        InMemorySettingsStore store;
-        if (c.stored >= 0)
-            settings::WriteInt(store, settings::RollbackTrial, c.stored);
-        COptionsSheet sheet(store, c.dbms);
-        sheet.show();
-        sheet.Tabs().setCurrentIndex(1);
-        QCheckBox& box = *sheet.MiscPage().m_checkRollbackTrial;
-        EXPECT_EQ(box.text(), QStringLiteral("Undo the trial execution (roll back)"));
-        EXPECT_TRUE(box.isEnabled()) << c.dbms;
-        EXPECT_EQ(box.isChecked(), c.ticked) << c.dbms << " stored " << c.stored;
-        if (c.click)
-            QTest::mouseClick(&box, Qt::LeftButton);
-        sheet.OkButton().click();
-        EXPECT_EQ(store.ReadInt(settings::RollbackTrial.section, settings::RollbackTrial.key, -1),
-                  c.storedAfterOk)
-            << c.dbms << " stored " << c.stored;
+    for (const Flag& flag : flags) {
+        for (const Case& c : cases) {
+            InMemorySettingsStore store;
+            if (c.stored >= 0)
+                settings::WriteInt(store, flag.setting, c.stored);
+            COptionsSheet sheet(store, c.dbms);
+            sheet.show();
+            sheet.Tabs().setCurrentIndex(1);
+            QCheckBox& box = *(sheet.MiscPage().*flag.box);
+            EXPECT_EQ(box.text(), QString::fromLatin1(flag.text));
+            EXPECT_TRUE(box.isEnabled()) << c.dbms;
+            EXPECT_EQ(box.isChecked(), c.ticked)
+                << flag.text << ", " << c.dbms << " stored " << c.stored;
+            if (c.click)
+                QTest::mouseClick(&box, Qt::LeftButton);
+            sheet.OkButton().click();
+            EXPECT_EQ(store.ReadInt(flag.setting.section, flag.setting.key, -1), c.storedAfterOk)
+                << flag.text << ", " << c.dbms << " stored " << c.stored;
+        }
     }
 }
 

@@ -1,5 +1,6 @@
 #include "QtSettingsStore.h"
 #include "Settings.h"
+#include "TrialValues.h"
 
 #include <gtest/gtest.h>
 
@@ -81,6 +82,41 @@ TEST(QtSettingsStore, UserFileIsQuorvaneIniOfBrindlecote)
     QtSettingsStore store;
     const std::string name = store.FileName();
     EXPECT_NE(name.find("Brindlecote/Quorvane.ini"), std::string::npos) << name;
+}
+
+} // namespace
+
+namespace {
+
+// Trial values in a real settings file: names with the characters a
+// settings file takes for separators stay apart, and values come back as
+// given.
+TEST(QtSettingsStore, TrialValuesRoundTripPerDataSourceAndProcedure)
+{
+    const std::string path = TempIni("trial-values");
+    const struct {
+        const char* source;
+        const char* procedure;
+        TrialValues values;
+    } cases[] = {
+        {"Sales", "sp_orders", {{"@region", "EU"}, {"@from", "2024-01-31 10:00:00"}}},
+        {"Sales", "sp/orders", {{"@a", "x=y;z"}}},
+        {"Sales/sp", "orders", {{"@a", "100%"}}},
+        {"Sa:les", "[my proc]", {{"@a=b", "line\nnext"}, {"@c;d", ""}}},
+        {"a\\b", "caf\xc3\xa9 #1", {{"@n", " spaced "}}},
+        {"", "sp_orders", {}},
+    };
+    {
+        QtSettingsStore writer(path);
+        for (const auto& c : cases)
+            RememberValues(writer, c.source, c.procedure, c.values);
+    }
+    QtSettingsStore reader(path);
+    for (const auto& c : cases)
+        EXPECT_EQ(ReadRememberedValues(reader, c.source, c.procedure), c.values)
+            << c.source << " " << c.procedure;
+    EXPECT_TRUE(ReadRememberedValues(reader, "Sales", "sp_none").empty());
+    std::remove(path.c_str());
 }
 
 } // namespace

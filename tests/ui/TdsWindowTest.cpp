@@ -8,6 +8,7 @@
 #include "CVexoResultSetView.h"
 #include "ProcedureCatalog.h"
 #include "ProcedureColumnTable.h"
+#include "Settings.h"
 #include "TdsBed.h"
 #include "WindowTestSupport.h"
 
@@ -59,6 +60,8 @@ TEST_F(TdsWindow, ConnectDescribeAndTrialExecutionRolledBackOnTheServer)
     EXPECT_EQ(Table().ProcedureName(), "sp_orders");
     EXPECT_EQ(Table().ParamCount(), 4); // @RETURN_VALUE and three parameters
 
+    // The run itself: unticked, nothing is described first.
+    settings::WriteInt(w.settings, settings::DescribeFirst, 0);
     List().SetItemSelectedFocused(RowOf("sp_writes"));
     w.frame->OnExecuteProcedure();
     EXPECT_TRUE(w.user.messages.empty()) << w.user.messages.front().text;
@@ -78,6 +81,7 @@ TEST_F(TdsWindow, EscDuringASlowCallSendsAnAttentionAndKeepsTheConnection)
     Connect("QuorvaneTdsSlow");
     ASSERT_TRUE(w.document.IsConnected());
     ASSERT_EQ(List().GetItemCount(), 1);
+    settings::WriteInt(w.settings, settings::DescribeFirst, 0); // a run, to be cancelled
     // The trial runs on the worker; the event loop turns meanwhile.
     QTimer::singleShot(400, &List(), [this] { QTest::keyClick(&List(), Qt::Key_Escape); });
     w.frame->OnExecuteProcedure(); // the procedure waits 30 s unless cancelled
@@ -139,8 +143,9 @@ TEST_F(TdsWindow, AnotherSchemasProcedureByItsShownText)
               "Procedure Name: sales.sp_report; m_nFields = 0; m_nParams = 2");
     w.frame->OnExecuteProcedure();
     EXPECT_TRUE(w.user.messages.empty()) << w.user.messages.front().text;
-    EXPECT_EQ(Table().StatusText(),
-              "Procedure Name: sales.sp_report; m_nFields = 2; m_nParams = 2");
+    // Described by EXEC sales.sp_report, owner and all.
+    EXPECT_EQ(Table().StatusText(), "Procedure Name: sales.sp_report; m_nFields = 2; m_nParams = "
+                                    "2. Described without running the procedure.");
 
     List().OnColumnClick(0);
     List().OnColumnClick(0); // ascending
@@ -162,6 +167,37 @@ TEST_F(TdsWindow, AnotherSchemasProcedureByItsShownText)
     w.frame->OnGenerateClass();
     EXPECT_EQ(proposedClass, "sp_report");
     EXPECT_EQ(proposedFile, "sp_report.cpp");
+}
+
+// Execute Procedure describes without running where it can, and otherwise
+// the pane says what the run found.
+TEST_F(TdsWindow, ThePaneSaysHowTheColumnsWereFound)
+{
+    Connect("QuorvaneTdsDescribe");
+    ASSERT_TRUE(w.document.IsConnected());
+    struct Case {
+        const char* procedure;
+        int describeFirst;
+        const char* pane;
+    } cases[] = {
+        {"sp_report", 1,
+         "Procedure Name: sp_report; m_nFields = 2; m_nParams = 3. Described without running the "
+         "procedure."},
+        {"sp_count", 1,
+         "Procedure Name: sp_count; m_nFields = 0; m_nParams = 2. The procedure returned no result "
+         "set; the class has no fields."},
+        {"sp_two_sets", 0,
+         "Procedure Name: sp_two_sets; m_nFields = 1; m_nParams = 1. The procedure returned 2 "
+         "result sets; the class reads the first."},
+    };
+    for (const Case& c : cases) {
+        settings::WriteInt(w.settings, settings::DescribeFirst, c.describeFirst);
+        List().SetItemSelectedFocused(RowOf(c.procedure));
+        w.frame->OnExecuteProcedure();
+        EXPECT_EQ(w.frame->ProcedurePane()->text().toStdString(), c.pane);
+    }
+    EXPECT_TRUE(w.user.messages.empty()) << w.user.messages.front().text;
+    EXPECT_TRUE(Log("write").empty()) << "sp_report was described, not run";
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "CGenerateClassDlg.h"
 #include "CMainFrame.h"
 #include "COptionsSheet.h"
+#include "CTrialValuesDlg.h"
 #include "CVexoListView.h"
 #include "CVexoResultSetView.h"
 #include "ClassWriters.h"
@@ -24,6 +25,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QTableWidget>
 #include <QTest>
 #include <QThread>
 
@@ -286,12 +288,14 @@ TEST_F(WindowRoad, AnywhereKindListsFromSysobjectsAndCannotExecute)
 
     std::unique_ptr<QMenu> menu = List().CreateContextMenu();
     ASSERT_TRUE(menu);
-    ASSERT_EQ(menu->actions().size(), 2);
+    ASSERT_EQ(menu->actions().size(), 3);
     EXPECT_EQ(menu->title(), QStringLiteral("&VexoListVw"));
     EXPECT_EQ(menu->actions()[0]->text(), QStringLiteral("&Execute Procedure"));
     EXPECT_FALSE(menu->actions()[0]->isEnabled());
-    EXPECT_EQ(menu->actions()[1]->text(), QStringLiteral("&Generate Class..."));
-    EXPECT_TRUE(menu->actions()[1]->isEnabled());
+    EXPECT_EQ(menu->actions()[1]->text(), QStringLiteral("Execute With &Values..."));
+    EXPECT_FALSE(menu->actions()[1]->isEnabled());
+    EXPECT_EQ(menu->actions()[2]->text(), QStringLiteral("&Generate Class..."));
+    EXPECT_TRUE(menu->actions()[2]->isEnabled());
 
     const int rows = Table().RowCount();
     List().OnDblClk();
@@ -445,6 +449,7 @@ TEST_F(WindowRoad, TheDbmsNameDecidesTheKindAndWhetherExecuteIsOffered)
         EXPECT_EQ(w.frame->m_strDBMSName, c.dbmsName);
         EXPECT_GT(List().GetItemCount(), 0) << c.dsn;
         EXPECT_EQ(w.Enabled(CMainFrame::ID_EXECUTE_PROCEDURE), c.execute) << c.dsn;
+        EXPECT_EQ(w.Enabled(CMainFrame::ID_EXECUTE_WITH_VALUES), c.execute) << c.dsn;
         EXPECT_TRUE(w.Enabled(CMainFrame::ID_GENERATE_CLASS)) << c.dsn;
         w.frame->OnDisconnect();
     }
@@ -530,6 +535,109 @@ TEST_F(WindowRoad, AFailedRollbackLeavesTheWindowDisconnected)
     for (int i = 0; i < 100 && procedure.Rows() != 0; ++i)
         QThread::msleep(20);
     EXPECT_EQ(procedure.Rows(), 0);
+}
+
+} // namespace
+
+namespace {
+
+// Execute With Values, from the menu and the list's context menu: the
+// dialog offers the placeholders, then the values last given; a value that
+// does not convert keeps the dialog open; the run's finding ends the pane.
+TEST_F(WindowRoad, ExecuteWithValuesOffersRemembersAndRefuses)
+{
+    OwnProcedure procedure("IN p INT, IN label VARCHAR(10)",
+                           "IF p = 5 THEN SELECT p AS five, label AS region; END IF;");
+    w.ConnectTo("QuorvaneTrial");
+    Select(procedure.Name());
+    const std::string pane = "Procedure Name: " + procedure.Name();
+
+    std::vector<std::vector<std::string>> offered;
+    std::vector<std::string> typed; // the values to type, in row order; empty: Cancel
+    auto answer = [&](QDialog& dialog) {
+        auto* values = qobject_cast<CTrialValuesDlg*>(&dialog);
+        if (!values)
+            return int(QDialog::Rejected);
+        QTableWidget& table = *values->Table();
+        std::vector<std::string> shown;
+        for (int row = 0; row < table.rowCount(); ++row) {
+            shown.push_back(table.item(row, 0)->text().toStdString() + " " +
+                            table.item(row, 1)->text().toStdString() + " = " +
+                            table.item(row, 2)->text().toStdString());
+            // Only the value can be typed into.
+            EXPECT_FALSE(table.item(row, 0)->flags() & Qt::ItemIsEditable);
+            EXPECT_FALSE(table.item(row, 1)->flags() & Qt::ItemIsEditable);
+            EXPECT_TRUE(table.item(row, 2)->flags() & Qt::ItemIsEditable);
+        }
+        offered.push_back(shown);
+        if (typed.empty())
+            return int(QDialog::Rejected);
+        for (int row = 0; row < table.rowCount(); ++row)
+            table.item(row, 2)->setText(QString::fromStdString(typed[static_cast<size_t>(row)]));
+        values->OkButton()->click();
+        return dialog.result();
+    };
+    w.dialogs.answer = answer;
+
+    // Cancel runs nothing.
+    w.frame->Action(CMainFrame::ID_EXECUTE_WITH_VALUES)->trigger();
+    EXPECT_EQ(offered.back(),
+              (std::vector<std::string>{"p SQL_INTEGER = 1", "label SQL_VARCHAR = "}));
+    EXPECT_EQ(PaneText(), pane + "; m_nFields = 0; m_nParams = 2");
+
+    // The placeholders as they are: no rows for p = 1.
+    typed = {"1", ""};
+    w.frame->Action(CMainFrame::ID_EXECUTE_WITH_VALUES)->trigger();
+    EXPECT_EQ(ResultColumnRows(), 0);
+    EXPECT_EQ(PaneText(), pane + "; m_nFields = 0; m_nParams = 2. The procedure returned no "
+                                 "result set; the class has no fields.");
+
+    // From the context menu, with 5: the columns; remembered for next time.
+    typed = {"5", "EU"};
+    std::unique_ptr<QMenu> menu = List().CreateContextMenu();
+    ASSERT_TRUE(menu);
+    ASSERT_EQ(menu->actions()[1]->text(), QStringLiteral("Execute With &Values..."));
+    EXPECT_TRUE(menu->actions()[1]->isEnabled());
+    menu->actions()[1]->trigger();
+    EXPECT_EQ(ResultColumnRows(), 2);
+    EXPECT_EQ(PaneText(), pane + "; m_nFields = 2; m_nParams = 2");
+    typed.clear();
+    w.frame->Action(CMainFrame::ID_EXECUTE_WITH_VALUES)->trigger();
+    EXPECT_EQ(offered.back(),
+              (std::vector<std::string>{"p SQL_INTEGER = 5", "label SQL_VARCHAR = EU"}));
+    EXPECT_TRUE(w.user.messages.empty());
+
+    // A value that does not convert: named, the dialog stays, nothing runs.
+    typed = {"five", "EU"};
+    w.frame->Action(CMainFrame::ID_EXECUTE_WITH_VALUES)->trigger();
+    ASSERT_EQ(w.user.messages.size(), 1u);
+    EXPECT_EQ(w.user.messages[0].text,
+              "The value <five> given for <p> does not convert: a whole number from -2147483648 "
+              "to 2147483647 is expected.");
+    EXPECT_EQ(ResultColumnRows(), 2) << "the table is as before";
+    typed.clear();
+    w.frame->Action(CMainFrame::ID_EXECUTE_WITH_VALUES)->trigger();
+    EXPECT_EQ(offered.back()[0], "p SQL_INTEGER = 5") << "a refused value is not remembered";
+    w.dialogs.answer = nullptr;
+}
+
+// The option unticked still finds the columns by the run: MariaDB
+// describes nothing, so the pane reads the same either way, and a
+// procedure with two result sets says so.
+TEST_F(WindowRoad, ExecuteSaysWhenTheRunReturnedTwoResultSets)
+{
+    OwnProcedure procedure("", "SELECT 1 AS a; SELECT 2 AS b;");
+    w.ConnectTo("QuorvaneTrial");
+    const std::string pane = "Procedure Name: " + procedure.Name() +
+                             "; m_nFields = 1; m_nParams = 0. The procedure returned 2 result "
+                             "sets; the class reads the first.";
+    for (int describeFirst : {1, 0}) {
+        settings::WriteInt(w.settings, settings::DescribeFirst, describeFirst);
+        Select(procedure.Name());
+        w.frame->Action(CMainFrame::ID_EXECUTE_PROCEDURE)->trigger();
+        EXPECT_EQ(PaneText(), pane) << describeFirst;
+    }
+    EXPECT_TRUE(w.user.messages.empty());
 }
 
 } // namespace
