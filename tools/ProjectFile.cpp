@@ -201,8 +201,8 @@ void Fill(const Json& document, const std::string& baseFolder, Project& project)
 {
     if (!document.is_object())
         throw BadProject{std::string("expected an object, found ") + document.type_name()};
-    CheckKeys(document, {"dataSource", "folder", "execute", "describe", "include", "exclude", "classes"},
-              "");
+    CheckKeys(document,
+              {"dataSource", "folder", "execute", "describe", "include", "exclude", "classes"}, "");
     project.dataSource = StringOf(Required(document, "dataSource", ""), "dataSource", "");
     const std::string password = PasswordKeyOf(project.dataSource);
     if (!password.empty())
