@@ -1,5 +1,7 @@
 #include "InterruptCleanup.h"
 
+#include "StopSignals.h"
+
 #include <atomic>
 #include <cerrno>
 #include <csignal>
@@ -9,7 +11,8 @@
 
 namespace {
 
-constexpr int kStopSignals[] = {SIGINT, SIGTERM, SIGHUP};
+using platform::kStopSignals;
+using platform::StopSignalSet;
 
 // One temporary file being written; its path is valid while remembered.
 struct Slot {
@@ -46,15 +49,6 @@ extern "C" void RemoveTemporaryFilesAndStop(int signalNumber)
     errno = savedErrno;
 }
 
-sigset_t StopSignals()
-{
-    sigset_t set;
-    sigemptyset(&set);
-    for (const int s : kStopSignals)
-        sigaddset(&set, s);
-    return set;
-}
-
 } // namespace
 
 void InstallInterruptCleanup()
@@ -67,14 +61,14 @@ void InstallInterruptCleanup()
             continue;
         struct sigaction action {};
         action.sa_handler = RemoveTemporaryFilesAndStop;
-        action.sa_mask = StopSignals();
+        action.sa_mask = StopSignalSet();
         sigaction(s, &action, nullptr);
     }
 }
 
 HeldStopSignals::HeldStopSignals()
 {
-    const sigset_t stop = StopSignals();
+    const sigset_t stop = StopSignalSet();
     pthread_sigmask(SIG_BLOCK, &stop, &m_previous);
 }
 

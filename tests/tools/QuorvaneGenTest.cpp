@@ -16,6 +16,7 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 
 namespace {
@@ -561,6 +562,133 @@ TEST_F(QuorvaneGen, TheToolIsNotDumpableOnceItReadsAConnectionString)
     int exitStatus = 0;
     waitpid(child, &exitStatus, 0);
     EXPECT_TRUE(WIFEXITED(exitStatus) && WEXITSTATUS(exitStatus) == 2) << exitStatus;
+}
+
+// A secret read from a terminal is not echoed: the tool turns echo off
+// (lines are still edited, canonical mode stays) before it reads, takes the
+// typed line, and gives the terminal its echo back afterwards, also when a
+// stop signal ends it during the read. The data source does not exist, so
+// a line that was taken ends in a failed connection, not in "found no
+// password".
+class SecretOnATerminal : public QuorvaneGen {
+protected:
+    void SetUp() override
+    {
+        QuorvaneGen::SetUp();
+        ASSERT_EQ(openpty(&master, &slave, nullptr, nullptr, nullptr), 0);
+        termios settings{};
+        ASSERT_EQ(tcgetattr(slave, &settings), 0);
+        ASSERT_TRUE(settings.c_lflag & ECHO) << "a new terminal echoes";
+    }
+
+    void TearDown() override
+    {
+        close(master);
+        close(slave);
+    }
+
+    pid_t Start(const std::vector<std::string>& args)
+    {
+        const std::string errPath = work / "stderr.txt";
+        const pid_t child = fork();
+        if (child == 0) {
+            setsid();
+            const int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            dup2(slave, 0);
+            dup2(err, 1);
+            dup2(err, 2);
+            close(master);
+            setenv("XDG_CONFIG_HOME", (work / "config").c_str(), 1);
+            for (const int s : {SIGINT, SIGTERM, SIGHUP})
+                std::signal(s, SIG_DFL);
+            std::vector<char*> argv{const_cast<char*>(QUORVANE_GEN)};
+            for (const std::string& a : args)
+                argv.push_back(const_cast<char*>(a.c_str()));
+            argv.push_back(nullptr);
+            execv(QUORVANE_GEN, argv.data());
+            _exit(127);
+        }
+        return child;
+    }
+
+    // Waits (at most 30 seconds) until the tool has turned echo off; true
+    // when it did and kept the terminal in canonical mode.
+    bool WaitUntilEchoIsOff() const
+    {
+        for (int i = 0; i < 3000; ++i) {
+            termios settings{};
+            if (tcgetattr(slave, &settings) != 0)
+                return false;
+            if (!(settings.c_lflag & ECHO))
+                return (settings.c_lflag & ICANON) != 0;
+            usleep(10000);
+        }
+        return false;
+    }
+
+    bool Echoes() const
+    {
+        termios settings{};
+        return tcgetattr(slave, &settings) == 0 && (settings.c_lflag & ECHO) != 0;
+    }
+
+    // What the tool wrote to the terminal.
+    std::string Shown() const
+    {
+        std::string shown;
+        fcntl(master, F_SETFL, fcntl(master, F_GETFL) | O_NONBLOCK);
+        char buffer[256];
+        ssize_t n = 0;
+        while ((n = read(master, buffer, sizeof buffer)) > 0)
+            shown.append(buffer, static_cast<size_t>(n));
+        return shown;
+    }
+
+    int master = -1;
+    int slave = -1; // kept open here to see the terminal's settings
+};
+
+TEST_F(SecretOnATerminal, IsReadWithoutEchoAndEchoComesBack)
+{
+    const std::string settings = work / "settings.ini";
+    const std::vector<std::string> calls[] = {
+        {"--connect", "-", "--list", "--settings", settings},
+        {"--init-project", work / "new.json", "--connect", "DSN=quorvane_no_such_source",
+         "--password", "-", "--settings", settings},
+    };
+    for (const std::vector<std::string>& args : calls) {
+        const pid_t child = Start(args);
+        ASSERT_GT(child, 0);
+        const bool off = WaitUntilEchoIsOff();
+        EXPECT_TRUE(off) << args[0];
+        const std::string typed = "DSN=quorvane_no_such_source;PWD=hunter2\n";
+        if (write(master, typed.data(), typed.size()) != static_cast<ssize_t>(typed.size()))
+            ADD_FAILURE() << "cannot type on the terminal";
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        const std::string err = ReadBytes(work / "stderr.txt");
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << status << ": " << err;
+        EXPECT_EQ(err.find("found no password"), std::string::npos) << err;
+        EXPECT_EQ(err.find("hunter2"), std::string::npos) << err;
+        EXPECT_EQ(Shown(), "\r\n") << args[0] << ": only the line end, not what was typed";
+        EXPECT_TRUE(Echoes()) << args[0];
+    }
+}
+
+TEST_F(SecretOnATerminal, AStopSignalDuringTheReadLeavesTheTerminalEchoing)
+{
+    for (const int signalNumber : {SIGINT, SIGTERM, SIGHUP}) {
+        const pid_t child = Start({"--connect", "-", "--list", "--settings", work / "s.ini"});
+        ASSERT_GT(child, 0);
+        EXPECT_TRUE(WaitUntilEchoIsOff()) << signalNumber;
+        if (write(master, "hunt", 4) != 4)
+            ADD_FAILURE() << "cannot type on the terminal";
+        int status = 0;
+        EXPECT_TRUE(StopBySignal(child, signalNumber, status)) << signalNumber << ": " << status;
+        EXPECT_TRUE(Echoes()) << signalNumber;
+        EXPECT_EQ(Shown(), "\r\n") << signalNumber;
+        tcflush(slave, TCIFLUSH);
+    }
 }
 
 TEST_F(QuorvaneGen, FileNameFollowsTheClassNameUnlessGiven)
