@@ -90,15 +90,15 @@ class Disconnected(Exception):
 class SqlType:
     """One SQL Server data type: its catalog row values and its wire form."""
 
-    def __init__(self, spec):
-        text = spec.strip().lower()
+    def __init__(self, declared):
+        text = declared.strip().lower()
         base, args = text, []
         if "(" in text:
             base, rest = text.split("(", 1)
             base = base.strip()
             args = [a.strip() for a in rest.rstrip(")").split(",")]
         self.base = base
-        self.spec = spec
+        self.declared = declared
         length = args[0] if args else None
         if base in ("varchar", "nvarchar", "char", "nchar", "varbinary", "binary"):
             self.size = 8000 if length == "max" else int(length or 1)
@@ -107,7 +107,7 @@ class SqlType:
         self.precision = int(args[0]) if base in ("decimal", "numeric") and args else 18
         self.scale = int(args[1]) if base in ("decimal", "numeric") and len(args) > 1 else 0
         if base not in TYPE_ROWS:
-            raise ValueError("unknown type " + spec)
+            raise ValueError("unknown type " + declared)
 
     def catalog(self, odbc_ver):
         """(DATA_TYPE, TYPE_NAME, PRECISION, LENGTH, SCALE, RADIX, SQL_DATA_TYPE,
@@ -155,7 +155,7 @@ class SqlType:
             return bytes([0xE7 if b != "nchar" else 0xEF]) + struct.pack("<H", size) + COLLATION
         if b in ("varbinary", "binary"):
             return bytes([0xA5 if b == "varbinary" else 0xAD]) + struct.pack("<H", self.size)
-        raise ValueError("no wire form for " + self.spec)
+        raise ValueError("no wire form for " + self.declared)
 
     def value(self, v):
         b = self.base
@@ -194,7 +194,7 @@ class SqlType:
             if b == "smalldatetime":
                 return b"\x04" + struct.pack("<HH", delta.days, int(secs // 60))
             return b"\x08" + struct.pack("<iI", delta.days, int(round(secs * 300)))
-        raise ValueError("no wire form for " + self.spec)
+        raise ValueError("no wire form for " + self.declared)
 
 
 INT_SIZES = {"tinyint": 1, "smallint": 2, "int": 4, "bigint": 8}
