@@ -429,6 +429,19 @@ TEST_F(WindowRoad, ListingFailuresEmptyBothListsAndKeepTheConnection)
         << "a typed connection string is not remembered";
 }
 
+// A driver without SQLProcedureColumns: describing the selected row shows
+// the driver's notice once, without an icon, and the table stays empty.
+TEST_F(WindowRoad, ADriverWithoutProcedureColumnsGetsItsNoticeWhenARowIsDescribed)
+{
+    w.ConnectTo("QuorvaneNoProcedureColumns");
+    ASSERT_TRUE(w.document.IsConnected());
+    ASSERT_GT(List().GetItemCount(), 0);
+    ASSERT_EQ(w.user.messages.size(), 1u) << w.user.messages.size();
+    EXPECT_EQ(w.user.messages[0].text, kProcedureColumnsNotSupportedText);
+    EXPECT_EQ(w.user.messages[0].icon, MessageIcon::None);
+    EXPECT_EQ(Table().RowCount(), 0);
+}
+
 } // namespace
 
 namespace {
