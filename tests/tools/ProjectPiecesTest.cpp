@@ -488,7 +488,9 @@ TEST(ProjectOptions, CommandLinesThatDoNotFit)
     EXPECT_TRUE(parsed.options.check);
     EXPECT_TRUE(ParseGenOptions({"--project", "p.json", "--password", "-"}).ok);
     EXPECT_EQ(ParseGenOptions({"--project", "p.json"}).options.timeoutSeconds, 30);
-    EXPECT_EQ(ParseGenOptions({"--project", "p.json", "--timeout=0"}).options.timeoutSeconds, 0);
+    const ParsedOptions noLimit = ParseGenOptions({"--project", "p.json", "--timeout=0"});
+    EXPECT_TRUE(noLimit.ok) << noLimit.error;
+    EXPECT_EQ(noLimit.options.timeoutSeconds, 0);
     EXPECT_EQ(ParseGenOptions({"--connect", "DSN=S", "--list", "--timeout", "2147483"})
                   .options.timeoutSeconds,
               2147483);
