@@ -3,6 +3,7 @@
 // ODBC 2 application, so the date and time types arrive as 9, 10 and 11) and
 // its connection handle.
 
+#include "NonCopyable.h"
 #include "OdbcHandle.h"
 
 class CancelSignal;
@@ -11,11 +12,9 @@ class CancelSignal;
 
 #include <string>
 
-class CDatabase {
+class CDatabase : private NonCopyable {
 public:
     CDatabase() = default;
-    CDatabase(const CDatabase&) = delete;
-    CDatabase& operator=(const CDatabase&) = delete;
     ~CDatabase();
 
     // 0 means no limit. The login timeout applies to the next OpenEx, the

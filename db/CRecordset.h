@@ -10,6 +10,7 @@
 
 #include "CDatabase.h"
 #include "CFieldExchange.h"
+#include "NonCopyable.h"
 #include "OdbcHandle.h"
 
 #include <sql.h>
@@ -23,14 +24,12 @@
 
 inline constexpr int AFX_DB_USE_DEFAULT_TYPE = -1;
 
-class CRecordset : private CFieldExchange::Sink {
+class CRecordset : private CFieldExchange::Sink, private NonCopyable {
 public:
     enum OpenType { dynaset = 0, snapshot = 1, forwardOnly = 3 };
     enum OpenOptions { none = 0, readOnly = 0x0004, executeDirect = 0x2000 };
 
     explicit CRecordset(CDatabase* pDatabase);
-    CRecordset(const CRecordset&) = delete;
-    CRecordset& operator=(const CRecordset&) = delete;
     ~CRecordset() override;
 
     virtual std::string GetDefaultConnect() { return "ODBC;"; }

@@ -2,15 +2,14 @@
 // Owners of ODBC handles, and the one checking path every ODBC call takes.
 
 #include "CDBException.h"
+#include "NonCopyable.h"
 
 #include <sql.h>
 
 // Owns one handle of a given type and frees it on destruction.
-template <SQLSMALLINT HandleType> class OdbcHandle {
+template <SQLSMALLINT HandleType> class OdbcHandle : private NonCopyable {
 public:
     OdbcHandle() = default;
-    OdbcHandle(const OdbcHandle&) = delete;
-    OdbcHandle& operator=(const OdbcHandle&) = delete;
     ~OdbcHandle() { Free(); }
 
     SQLHANDLE get() const { return m_handle; }

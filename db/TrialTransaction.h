@@ -5,14 +5,13 @@
 // rollback that fails closes the connection.
 
 #include "CDatabase.h"
+#include "NonCopyable.h"
 
 #include <string>
 
-class TrialTransaction {
+class TrialTransaction : private NonCopyable {
 public:
     explicit TrialTransaction(CDatabase& db) : m_db(db) {}
-    TrialTransaction(const TrialTransaction&) = delete;
-    TrialTransaction& operator=(const TrialTransaction&) = delete;
     // Ends a begun transaction quietly (for an exception that passes by).
     ~TrialTransaction();
 

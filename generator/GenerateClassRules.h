@@ -8,6 +8,7 @@
 
 #include "ClassWriters.h"
 #include "GenerationRequest.h"
+#include "NonCopyable.h"
 
 #include <string>
 #include <vector>
@@ -19,12 +20,10 @@ class ProcedureColumnTable;
 // Saves the process's current directory and makes it current again when
 // destroyed, whatever happened in between. The dialog holds one for its
 // whole life, because confirming it changes the current directory.
-class CurrentDirectoryGuard {
+class CurrentDirectoryGuard : private NonCopyable {
 public:
     CurrentDirectoryGuard();
     ~CurrentDirectoryGuard();
-    CurrentDirectoryGuard(const CurrentDirectoryGuard&) = delete;
-    CurrentDirectoryGuard& operator=(const CurrentDirectoryGuard&) = delete;
 
     // Empty when the current directory could not be read.
     const std::string& SavedDirectory() const { return m_strSavedDir; }

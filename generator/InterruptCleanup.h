@@ -20,6 +20,8 @@
 // process; holding the stop signals holds them off
 // (InterruptCleanupWin32.cpp).
 
+#include "NonCopyable.h"
+
 #ifndef _WIN32
 #include <signal.h>
 #endif
@@ -32,12 +34,10 @@ void InstallInterruptCleanup();
 
 // Holds the three stop signals back in this thread while it lives; one that
 // arrives meanwhile takes effect when it ends.
-class HeldStopSignals {
+class HeldStopSignals : private NonCopyable {
 public:
     HeldStopSignals();
     ~HeldStopSignals();
-    HeldStopSignals(const HeldStopSignals&) = delete;
-    HeldStopSignals& operator=(const HeldStopSignals&) = delete;
 
 private:
 #ifndef _WIN32

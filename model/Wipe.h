@@ -2,6 +2,8 @@
 // Wiping memory that may hold a password. The writes are volatile, so the
 // compiler keeps them even for memory that is freed right afterwards.
 
+#include "NonCopyable.h"
+
 #include <cstddef>
 #include <string>
 
@@ -11,13 +13,11 @@ void WipeBytes(void* data, size_t size);
 void WipeText(std::string& text);
 
 // Overwrites a buffer or a text when the scope is left, whichever way.
-class WipeOnExit {
+class WipeOnExit : private NonCopyable {
 public:
     WipeOnExit(void* data, size_t size) : m_data(data), m_size(size) {}
     explicit WipeOnExit(std::string& text) : m_text(&text) {}
     ~WipeOnExit();
-    WipeOnExit(const WipeOnExit&) = delete;
-    WipeOnExit& operator=(const WipeOnExit&) = delete;
 
 private:
     void* m_data = nullptr;

@@ -1,5 +1,6 @@
 #include "SecretLine.h"
 
+#include "NonCopyable.h"
 #include "StopSignals.h"
 
 #include <cerrno>
@@ -57,7 +58,7 @@ extern "C" void RestoreTerminalAndPassOn(int signalNumber)
 // lines are still edited as usual (canonical mode stays). The settings come
 // back when it ends, or when a stop signal ends the process first. Changes
 // nothing when standard input is no terminal.
-class TerminalEchoOff {
+class TerminalEchoOff : private NonCopyable {
 public:
     TerminalEchoOff()
     {
@@ -100,9 +101,6 @@ public:
         sigprocmask(SIG_SETMASK, &previousMask, nullptr);
         EndTheTypedLine();
     }
-
-    TerminalEchoOff(const TerminalEchoOff&) = delete;
-    TerminalEchoOff& operator=(const TerminalEchoOff&) = delete;
 
 private:
     bool m_active = false;

@@ -9,6 +9,7 @@
 // the connection goes.
 
 #include "CDBException.h"
+#include "NonCopyable.h"
 
 #include <functional>
 
@@ -33,12 +34,10 @@ bool IsTimeout(const CDBException& e);
 template <typename Call> auto Watched(Call&& call) -> decltype(call());
 
 namespace watchdog_detail {
-class Alarm {
+class Alarm : private NonCopyable {
 public:
     Alarm();
     ~Alarm();
-    Alarm(const Alarm&) = delete;
-    Alarm& operator=(const Alarm&) = delete;
 
 private:
     unsigned m_previous;

@@ -5,6 +5,7 @@
 // sees. theApp is the one instance.
 
 #include "FrameServices.h"
+#include "NonCopyable.h"
 
 #include <memory>
 #include <string>
@@ -12,12 +13,10 @@
 class CMainFrame;
 class CVexoDoc;
 
-class CVexoApp {
+class CVexoApp : private NonCopyable {
 public:
     CVexoApp();
     ~CVexoApp();
-    CVexoApp(const CVexoApp&) = delete;
-    CVexoApp& operator=(const CVexoApp&) = delete;
 
     // Start-up with the given services; false ends the program at once.
     bool InitInstance(const FrameServices& services);

@@ -4,6 +4,7 @@
 // others show asks the document to update them.
 
 #include "CDatabase.h"
+#include "NonCopyable.h"
 
 #include <string>
 #include <vector>
@@ -11,11 +12,9 @@
 class CVexoDoc;
 
 // A pane attached to the document; it detaches itself when it goes.
-class CVexoView {
+class CVexoView : private NonCopyable {
 public:
     CVexoView() = default;
-    CVexoView(const CVexoView&) = delete;
-    CVexoView& operator=(const CVexoView&) = delete;
     virtual ~CVexoView();
 
     // sender: the view that asked for the update, or null.
@@ -29,11 +28,9 @@ protected:
     CVexoDoc* m_pDocument = nullptr;
 };
 
-class CVexoDoc {
+class CVexoDoc : private NonCopyable {
 public:
     CVexoDoc() = default;
-    CVexoDoc(const CVexoDoc&) = delete;
-    CVexoDoc& operator=(const CVexoDoc&) = delete;
     // Closes an open connection.
     ~CVexoDoc();
 

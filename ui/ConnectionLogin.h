@@ -7,13 +7,15 @@
 // made and is never used. The connection of a login that succeeded moves
 // into the caller's CDatabase on the calling thread.
 
+#include "NonCopyable.h"
+
 #include <exception>
 #include <memory>
 #include <string>
 
 class CDatabase;
 
-class ConnectionLogin {
+class ConnectionLogin : private NonCopyable {
 public:
     enum class Outcome { Connected, Declined, Failed, Cancelled };
 
@@ -22,8 +24,6 @@ public:
     ConnectionLogin(std::string connectString, long loginTimeout);
     // A login still running is cancelled and left to end by itself.
     ~ConnectionLogin();
-    ConnectionLogin(const ConnectionLogin&) = delete;
-    ConnectionLogin& operator=(const ConnectionLogin&) = delete;
 
     // Runs the calling thread's events until the login has ended or
     // Cancel was called.

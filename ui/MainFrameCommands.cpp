@@ -15,6 +15,7 @@
 #include "CVexoListView.h"
 #include "CVexoResultSetView.h"
 #include "DialogRunner.h"
+#include "NonCopyable.h"
 #include "Printing.h"
 #include "QtUserInteraction.h"
 #include "ServerIdentity.h"
@@ -27,12 +28,10 @@
 
 namespace {
 // Clears a flag however the scope is left.
-class FlagScope {
+class FlagScope : private NonCopyable {
 public:
     explicit FlagScope(bool& flag) : m_flag(flag) { m_flag = true; }
     ~FlagScope() { m_flag = false; }
-    FlagScope(const FlagScope&) = delete;
-    FlagScope& operator=(const FlagScope&) = delete;
 
 private:
     bool& m_flag;

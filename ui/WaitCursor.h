@@ -3,15 +3,15 @@
 // wait cursor of long operations; a message box asked for meanwhile shows
 // the normal arrow (CursorScope(Qt::ArrowCursor)).
 
+#include "NonCopyable.h"
+
 #include <QApplication>
 #include <QCursor>
 
-class CursorScope {
+class CursorScope : private NonCopyable {
 public:
     explicit CursorScope(Qt::CursorShape shape) { QApplication::setOverrideCursor(QCursor(shape)); }
     ~CursorScope() { QApplication::restoreOverrideCursor(); }
-    CursorScope(const CursorScope&) = delete;
-    CursorScope& operator=(const CursorScope&) = delete;
 };
 
 class WaitCursor : public CursorScope {

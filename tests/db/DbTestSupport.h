@@ -4,6 +4,7 @@
 
 #include "CDatabase.h"
 #include "InMemorySettingsStore.h"
+#include "NonCopyable.h"
 #include "ProcedureCatalog.h"
 #include "ProcedureColumnCatalog.h"
 #include "ResultSetDiscovery.h"
@@ -90,12 +91,10 @@ void Connect(CDatabase& db, const std::string& dsn);
 std::vector<std::string> RowTexts(const ProcedureColumnTable& table);
 
 // A server of its own in a temporary folder, for tests that break it.
-class PrivateServer {
+class PrivateServer : private NonCopyable {
 public:
     PrivateServer();
     ~PrivateServer();
-    PrivateServer(const PrivateServer&) = delete;
-    PrivateServer& operator=(const PrivateServer&) = delete;
 
     bool started() const { return m_started; }
     // A connection string for the SQL Server kind on this server.

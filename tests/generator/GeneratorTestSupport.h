@@ -3,6 +3,7 @@
 // lists, a scripted user, temporary folders, file bytes, and golden files.
 
 #include "GenerationRequest.h"
+#include "NonCopyable.h"
 #include "ProcedureColumnTable.h"
 #include "UserInteraction.h"
 
@@ -67,12 +68,10 @@ private:
 };
 
 // A new empty folder, removed with all it holds when destroyed.
-class TempDir {
+class TempDir : private NonCopyable {
 public:
     TempDir();
     ~TempDir();
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
     const std::string& Path() const { return m_path; }
     std::string operator/(const std::string& name) const { return m_path + "/" + name; }
     // Names in the folder, sorted.
