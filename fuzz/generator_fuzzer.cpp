@@ -86,12 +86,12 @@ void CheckMembers(const std::string& header)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     GenerationRequest request;
-    request.FieldCount = TakeCount(data, size);
-    request.ParamCount = TakeCount(data, size);
-    request.InputParamCount = TakeCount(data, size);
-    request.InOutParamCount = TakeCount(data, size);
-    request.OutputParamCount = TakeCount(data, size);
-    request.ReturnValueCount = TakeCount(data, size);
+    request.counts.FieldCount = TakeCount(data, size);
+    request.counts.ParamCount = TakeCount(data, size);
+    request.counts.InputParamCount = TakeCount(data, size);
+    request.counts.InOutParamCount = TakeCount(data, size);
+    request.counts.OutputParamCount = TakeCount(data, size);
+    request.counts.ReturnValueCount = TakeCount(data, size);
     request.RowCount = TakeCount(data, size);
     request.ClassName = "CFuzz";
     request.FileName = "Fuzz.cpp";
@@ -122,18 +122,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         table.SetScale(at, static_cast<int8_t>(row[2]));
     }
 
-    TextSink implementation;
+    std::string implementation;
     try {
-        WriteImplementationText(request, table, name, implementation);
+        implementation = ImplementationText(request, table, name);
     } catch (const std::length_error&) {
-        if (CountsProblem(request).empty())
+        if (CountsProblem(request.counts).empty())
             std::abort();
         return 0;
     }
-    TextSink header;
-    WriteHeaderText(request, table, "__FUZZ", header);
-    CheckLines(implementation.Text());
-    CheckLines(header.Text());
-    CheckMembers(header.Text());
+    const std::string header = HeaderText(request, table, "__FUZZ");
+    CheckLines(implementation);
+    CheckLines(header);
+    CheckMembers(header);
     return 0;
 }

@@ -1,14 +1,18 @@
 #pragma once
-// The two writers of one generation request. Each returns a WriteResult:
-// written is true when its file was written, false when the counts were
-// refused (the implementation writer checks them), the user declined to
-// replace an existing file or the file could not be created or written (the
-// messages have been shown through the user interaction), and
-// focusProjectDir tells whether the Project Dir box must take the input
-// focus.
+// Writing the files of one generation request. The text of each file is
+// made first, in memory (ImplementationText, HeaderText), and then written
+// to its path in the request's folder through WriteGeneratedFile or, for
+// both files as one pair, WriteGeneratedFiles (OutputFile.h). Each writer
+// returns a WriteResult: written is true when its files were written, false
+// when the counts were refused (the writers of the implementation file check
+// them before any text is made), the user declined to replace an existing
+// file or a file could not be created or written (the messages have been
+// shown through the user interaction); focusProjectDir tells whether the
+// Project Dir box must take the input focus.
 
 #include "GenerationRequest.h"
 #include "ListedProcedure.h"
+#include "OutputFile.h"
 
 #include <string>
 
@@ -25,10 +29,8 @@ struct WriterContext {
     std::string guid;
 };
 
-struct WriteResult {
-    bool written = false;
-    bool focusProjectDir = false;
-};
-
 WriteResult WriteImplementationFile(const GenerationRequest& request, WriterContext& context);
 WriteResult WriteHeaderFile(const GenerationRequest& request, WriterContext& context);
+// Both files, asked about and written as one pair: the implementation file,
+// then the header.
+WriteResult WriteClassFiles(const GenerationRequest& request, WriterContext& context);

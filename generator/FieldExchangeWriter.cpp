@@ -101,20 +101,21 @@ std::string BindingLine(const ProcedureColumnTable& table, int row)
 void WriteDoFieldExchange(const GenerationRequest& request, const ClassRows& rows, TextSink& out)
 {
     out.Write("\n\nvoid ", request.ClassName, "::DoFieldExchange(CFieldExchange* pFX)\n{");
-    if (request.FieldCount != 0)
+    const Counts& counts = request.counts;
+    if (counts.FieldCount != 0)
         WriteSection("field", "outputColumn", BindingLines(rows, {ColumnKind::ResultColumn}), out);
     // The return value is bound with the output parameters, and its line
     // alone shows the section.
     const std::string output = BindingLines(rows, {ColumnKind::Output, ColumnKind::ReturnValue});
-    if (request.OutputParamCount != 0 || !output.empty())
+    if (counts.OutputParamCount != 0 || !output.empty())
         WriteSection("output param", "outputParam", output, out);
-    if (request.InputParamCount != 0)
+    if (counts.InputParamCount != 0)
         WriteSection("input param", "inputParam", BindingLines(rows, {ColumnKind::Input}), out);
-    if (request.InOutParamCount != 0)
+    if (counts.InOutParamCount != 0)
         WriteSection("input_output param", "inoutParam",
                      BindingLines(rows, {ColumnKind::InputOutput}), out);
-    const bool anyCount = request.InputParamCount != 0 || request.InOutParamCount != 0 ||
-                          request.OutputParamCount != 0 || request.FieldCount != 0 ||
-                          request.ReturnValueCount != 0;
+    const bool anyCount = counts.InputParamCount != 0 || counts.InOutParamCount != 0 ||
+                          counts.OutputParamCount != 0 || counts.FieldCount != 0 ||
+                          counts.ReturnValueCount != 0;
     out.Write(anyCount ? "}" : "\n}");
 }

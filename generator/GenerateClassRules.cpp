@@ -2,9 +2,6 @@
 
 #include "Files.h"
 #include "GeneratorNames.h"
-#include "HeaderWriter.h"
-#include "ImplementationWriter.h"
-#include "OutputFile.h"
 #include "Settings.h"
 #include "SettingsStore.h"
 #include "TextUtil.h"
@@ -144,28 +141,6 @@ void ProjectFolderHistory::Save(ISettingsStore& store, const std::string& folder
         settings::Write(store, settings::ProjectDir(static_cast<int>(n + 1)), m_entries[n]);
     settings::Write(store, settings::InitialDir, folder);
 }
-
-namespace {
-
-// Both files of the class, asked about and written as one pair.
-WriteResult WriteClassFiles(const GenerationRequest& request, WriterContext& context)
-{
-    // Refused before anything is created, as a failed open would be.
-    const std::string problem = CountsProblem(request);
-    if (!problem.empty()) {
-        context.user.ShowMessage(problem, MessageIcon::None);
-        return WriteResult();
-    }
-    TextSink implementation, header;
-    WriteImplementationText(request, context.table, context.listedProcedure, implementation);
-    WriteHeaderText(request, context.table, GuidSuffixFor(context.guid), header);
-    return WriteGeneratedFiles(request.ProjectDirectory,
-                               {{request.FileName, implementation.Stored()},
-                                {HeaderFileName(request.FileName), header.Stored()}},
-                               context.user);
-}
-
-} // namespace
 
 RunResult RunGenerationRequest(const GenerationRequest& request, WriterContext& context,
                                ProjectFolderHistory& history, ISettingsStore& store)

@@ -108,7 +108,7 @@ private:
 };
 
 // Asks about the implementation file and then the header file and writes
-// both as one pair (WriteGeneratedFiles); when both were written, remembers
+// both as one pair (WriteClassFiles); when both were written, remembers
 // the request's folder in the history and saves it. A failure leaves both
 // files as they were; a No to the header leaves the implementation written.
 struct RunResult {

@@ -6,23 +6,18 @@
 
 void CopyTableCounts(GenerationRequest& request, const ProcedureColumnTable& table)
 {
-    request.FieldCount = table.FieldCount();
-    request.ParamCount = table.ParamCount();
-    request.InputParamCount = table.InputParamCount();
-    request.InOutParamCount = table.InOutParamCount();
-    request.OutputParamCount = table.OutputParamCount();
-    request.ReturnValueCount = table.ReturnValueCount();
+    request.counts = table.GetCounts();
     request.RowCount = table.RowCount();
 }
 
-int64_t MarkerCount(const GenerationRequest& request)
+int64_t MarkerCount(const Counts& counts)
 {
-    return std::max<int64_t>(0, int64_t{request.ParamCount} - request.ReturnValueCount);
+    return std::max<int64_t>(0, int64_t{counts.ParamCount} - counts.ReturnValueCount);
 }
 
-std::string CountsProblem(const GenerationRequest& request)
+std::string CountsProblem(const Counts& counts)
 {
-    const int64_t markers = MarkerCount(request);
+    const int64_t markers = MarkerCount(counts);
     if (markers <= kMaxMarkerCount)
         return std::string();
     return "The call of this class would need " + std::to_string(markers) +

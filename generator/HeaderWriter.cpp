@@ -1,10 +1,9 @@
 #include "HeaderWriter.h"
 
-#include "ClassWriters.h"
 #include "GeneratorNames.h"
 #include "Guid.h"
-#include "OutputFile.h"
 #include "ProcedureColumnTable.h"
+#include "TextSink.h"
 
 using namespace std::string_view_literals;
 
@@ -34,9 +33,10 @@ std::string GuidSuffixFor(const std::string& guidText)
     return MakeGuidSuffix(guid);
 }
 
-void WriteHeaderText(const GenerationRequest& request, const ProcedureColumnTable& table,
-                     const std::string& guidSuffix, TextSink& out)
+std::string HeaderText(const GenerationRequest& request, const ProcedureColumnTable& table,
+                       const std::string& guidSuffix)
 {
+    TextSink out;
     const std::string header = HeaderFileName(request.FileName);
     const std::string guard = GuardName(header, guidSuffix);
     const std::string& name = request.ClassName;
@@ -54,13 +54,13 @@ void WriteHeaderText(const GenerationRequest& request, const ProcedureColumnTabl
     out.Write("\npublic:");
     out.Write("\n\t", name, "(CDatabase* pDatabase = NULL);");
     out.Write("\n\tDECLARE_DYNAMIC(", name, ")");
-    if (request.FieldCount != 0) {
+    if (request.counts.FieldCount != 0) {
         out.Write("\n\n// Field data");
         out.WriteStored(DeclarationLines(rows, MemberGroup::Fields));
     }
     // A parameter the counts do not know of is still declared.
     const std::string params = DeclarationLines(rows, MemberGroup::Params);
-    if (request.ParamCount != 0 || !params.empty()) {
+    if (request.counts.ParamCount != 0 || !params.empty()) {
         out.Write("\n\n// Param data");
         out.WriteStored(params);
     }
@@ -69,7 +69,7 @@ void WriteHeaderText(const GenerationRequest& request, const ProcedureColumnTabl
     out.Write("\n\tvirtual CString GetDefaultConnect(); // Default connection string");
     out.Write("\n\tvirtual CString GetDefaultSQL(); // Default SQL for Recordset");
     out.Write("\n\tvirtual void DoFieldExchange(CFieldExchange* pFX); // RFX support");
-    if (request.FieldCount == 0)
+    if (request.counts.FieldCount == 0)
         out.Write("\n\tvirtual void Move(long lRows, WORD wFetchType = SQL_FETCH_RELATIVE);");
     out.Write("\n\n// Implementation");
     out.Write("\n#ifdef _DEBUG");
@@ -81,12 +81,5 @@ void WriteHeaderText(const GenerationRequest& request, const ProcedureColumnTabl
         out.Write("\n\n#endif // !defined(QRVN_", guard, ")");
     else
         out.Write("\n\n#endif // _", guard, "_");
-}
-
-WriteResult WriteHeaderFile(const GenerationRequest& request, WriterContext& context)
-{
-    return WriteGeneratedFile(
-        request, HeaderFileName(request.FileName), context.user, [&](TextSink& out) {
-            WriteHeaderText(request, context.table, GuidSuffixFor(context.guid), out);
-        });
+    return out.Text();
 }

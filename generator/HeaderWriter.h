@@ -1,18 +1,17 @@
 #pragma once
-// The interface file of the generated class, written piece by piece in file
-// order. WriteHeaderFile (ClassWriters.h) opens the file and runs
-// WriteHeaderText on it.
+// The interface file of the generated class, made piece by piece in file
+// order. WriteHeaderFile (ClassWriters.h) writes the text to the file.
 
 #include "GenerationRequest.h"
-#include "TextSink.h"
 
 #include <string>
 
 class ProcedureColumnTable;
 
-// guidSuffix: empty or the 49 characters of MakeGuidSuffix.
-void WriteHeaderText(const GenerationRequest& request, const ProcedureColumnTable& table,
-                     const std::string& guidSuffix, TextSink& out);
+// The whole file, as it is stored (CR LF line ends). guidSuffix: empty or
+// the 49 characters of MakeGuidSuffix.
+std::string HeaderText(const GenerationRequest& request, const ProcedureColumnTable& table,
+                       const std::string& guidSuffix);
 
 // The suffix for a writer context's GUID text: a new random GUID's when the
 // text is empty, the given GUID's otherwise (empty for the all-zero GUID or

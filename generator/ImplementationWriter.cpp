@@ -1,12 +1,9 @@
 #include "ImplementationWriter.h"
 
-#include "ClassWriters.h"
 #include "FieldExchangeWriter.h"
 #include "GeneratorNames.h"
-#include "OutputFile.h"
 #include "ProcedureCall.h"
 #include "ProcedureColumnTable.h"
-#include "UserInteraction.h"
 
 #include <stdexcept>
 
@@ -68,7 +65,7 @@ const char* InitialiserEnding(const std::string& cppType, const std::string& col
 std::string DefaultSqlCallText(const ListedProcedure& listedProcedure, int32_t paramCount,
                                int32_t returnValueCount)
 {
-    GenerationRequest counts;
+    Counts counts;
     counts.ParamCount = paramCount;
     counts.ReturnValueCount = returnValueCount;
     const std::string problem = CountsProblem(counts);
@@ -95,17 +92,17 @@ void WriteImplementationHead(const GenerationRequest& request, TextSink& out)
 
 void WriteConstructorBody(const GenerationRequest& request, const ClassRows& rows, TextSink& out)
 {
-    if (request.FieldCount != 0) {
+    if (request.counts.FieldCount != 0) {
         out.Write("\n\t// Field Init");
         out.WriteStored(InitialiserLines(rows, MemberGroup::Fields));
-        out.Write("\n\tm_nFields = ", Decimal{request.FieldCount}, ";");
+        out.Write("\n\tm_nFields = ", Decimal{request.counts.FieldCount}, ";");
     }
     // A parameter the counts do not know of still gets its initialiser.
     const std::string params = InitialiserLines(rows, MemberGroup::Params);
-    if (request.ParamCount != 0 || !params.empty()) {
-        out.Write(request.FieldCount != 0 ? "\n\n\t// Param Init" : "\n\t// Param Init");
+    if (request.counts.ParamCount != 0 || !params.empty()) {
+        out.Write(request.counts.FieldCount != 0 ? "\n\n\t// Param Init" : "\n\t// Param Init");
         out.WriteStored(params);
-        out.Write("\n\tm_nParams = ", Decimal{request.ParamCount}, ";");
+        out.Write("\n\tm_nParams = ", Decimal{request.counts.ParamCount}, ";");
         out.Write("\n\n\tm_nDefaultType = snapshot;");
     }
     out.Write("\n}");
@@ -121,8 +118,8 @@ void WriteGetDefaultSQL(const GenerationRequest& request, const ListedProcedure&
                         TextSink& out)
 {
     out.Write("\n\nCString ", request.ClassName, "::GetDefaultSQL()\n{\n\treturn _T(\"");
-    const std::string call =
-        DefaultSqlCallText(listedProcedure, request.ParamCount, request.ReturnValueCount);
+    const std::string call = DefaultSqlCallText(listedProcedure, request.counts.ParamCount,
+                                                request.counts.ReturnValueCount);
     out.Write(Escaped{call}, "\");\n}");
 }
 
@@ -148,30 +145,19 @@ void WriteDiagnostics(const GenerationRequest& request, TextSink& out)
     out.Write("\n#endif //_DEBUG");
 }
 
-void WriteImplementationText(const GenerationRequest& request, const ProcedureColumnTable& table,
-                             const ListedProcedure& listedProcedure, TextSink& out)
+std::string ImplementationText(const GenerationRequest& request, const ProcedureColumnTable& table,
+                               const ListedProcedure& listedProcedure)
 {
+    TextSink out;
     const ClassRows rows(table, request.RowCount);
     WriteImplementationHead(request, out);
     WriteConstructorBody(request, rows, out);
     WriteGetDefaultConnect(request, out);
     WriteGetDefaultSQL(request, listedProcedure, out);
     WriteDoFieldExchange(request, rows, out);
-    if (request.FieldCount == 0)
+    if (request.counts.FieldCount == 0)
         WriteMoveOverride(request, out);
     WriteExecDirect(request, out);
     WriteDiagnostics(request, out);
-}
-
-WriteResult WriteImplementationFile(const GenerationRequest& request, WriterContext& context)
-{
-    // Refused before anything is created, as a failed open would be.
-    const std::string problem = CountsProblem(request);
-    if (!problem.empty()) {
-        context.user.ShowMessage(problem, MessageIcon::None);
-        return WriteResult();
-    }
-    return WriteGeneratedFile(request, request.FileName, context.user, [&](TextSink& out) {
-        WriteImplementationText(request, context.table, context.listedProcedure, out);
-    });
+    return out.Text();
 }

@@ -1,7 +1,7 @@
 #pragma once
-// The implementation file of the generated class. WriteImplementationText
-// writes its sections in file order, one function each;
-// WriteImplementationFile (ClassWriters.h) opens the file and runs it.
+// The implementation file of the generated class. ImplementationText makes
+// its sections in file order, one function each; WriteImplementationFile
+// (ClassWriters.h) writes the text to the file.
 
 #include "GenerationRequest.h"
 #include "GeneratorNames.h"
@@ -12,11 +12,12 @@
 
 class ProcedureColumnTable;
 
-// The whole file (std::length_error for counts that cannot be written).
-void WriteImplementationText(const GenerationRequest& request, const ProcedureColumnTable& table,
-                             const ListedProcedure& listedProcedure, TextSink& out);
+// The whole file, as it is stored (CR LF line ends); std::length_error for
+// counts that cannot be written.
+std::string ImplementationText(const GenerationRequest& request, const ProcedureColumnTable& table,
+                               const ListedProcedure& listedProcedure);
 
-// The sections, in the order WriteImplementationText writes them.
+// The sections, in the order ImplementationText writes them.
 void WriteImplementationHead(const GenerationRequest& request, TextSink& out);
 // The constructor's body: the fields' initial values under "Field Init",
 // the parameters' under "Param Init".

@@ -1,7 +1,6 @@
 #include "OutputFile.h"
 
 #include "Files.h"
-#include "GenerationRequest.h"
 #include "InterruptCleanup.h"
 #include "UserInteraction.h"
 
@@ -126,20 +125,18 @@ bool DeclinedReplacing(const std::string& path, IUserInteraction& user)
 
 } // namespace
 
-WriteResult WriteGeneratedFiles(const std::string& folder, const std::vector<GeneratedText>& files,
-                                IUserInteraction& user)
+WriteResult WriteGeneratedFiles(const std::vector<GeneratedText>& files, IUserInteraction& user)
 {
     std::vector<StagedFile> staged(files.size());
     for (size_t i = 0; i < files.size(); ++i) {
-        const std::string path = JoinOutputPath(folder, files[i].fileName, kPathSeparator);
-        if (DeclinedReplacing(path, user)) {
+        if (DeclinedReplacing(files[i].path, user)) {
             // The files the user agreed to replace before this one are
             // still written; this one and the rest are not.
             staged.resize(i);
             const std::string failure = InstallStagedFiles(staged);
             return failure.empty() ? WriteResult() : ShownFailure(user, failure);
         }
-        const std::string failure = StageOutputFile(path, files[i].text, staged[i]);
+        const std::string failure = StageOutputFile(files[i].path, files[i].text, staged[i]);
         if (!failure.empty()) {
             DiscardStagedFiles(staged);
             return ShownFailure(user, failure);
@@ -153,19 +150,8 @@ WriteResult WriteGeneratedFiles(const std::string& folder, const std::vector<Gen
     return result;
 }
 
-WriteResult WriteGeneratedFile(const GenerationRequest& request, const std::string& fileName,
-                               IUserInteraction& user,
-                               const std::function<void(TextSink&)>& writePieces)
+WriteResult WriteGeneratedFile(const std::string& path, std::string_view bytes,
+                               IUserInteraction& user)
 {
-    const std::string path = JoinOutputPath(request.ProjectDirectory, fileName, kPathSeparator);
-    if (DeclinedReplacing(path, user))
-        return WriteResult();
-    TextSink text;
-    writePieces(text);
-    const std::string failure = WriteOutputFile(path, text.Stored());
-    if (!failure.empty())
-        return ShownFailure(user, failure);
-    WriteResult result;
-    result.written = true;
-    return result;
+    return WriteGeneratedFiles({{path, bytes}}, user);
 }

@@ -9,15 +9,10 @@
 // written to their temporary files first and then renamed together with the
 // stop signals held, so an interrupt leaves both old files or both new ones.
 
-#include "ClassWriters.h"
-#include "TextSink.h"
-
-#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
 
-struct GenerationRequest;
 class IUserInteraction;
 
 #ifdef _WIN32
@@ -94,25 +89,30 @@ std::vector<std::string> StaleTemporaryFiles(const std::string& path);
 // Removes them (StageOutputFile does so before it writes).
 void RemoveStaleTemporaryFiles(const std::string& path);
 
-// The files of one class, in the order they are asked about and written.
+// What became of generated files: written is true when all of them were
+// written; false when the user declined to replace one or one could not be
+// written (the message has been shown). focusProjectDir tells whether the
+// Project Dir box must take the input focus.
+struct WriteResult {
+    bool written = false;
+    bool focusProjectDir = false;
+};
+
+// A generated file: where it goes and its bytes, as they are stored.
 struct GeneratedText {
-    std::string fileName;
+    std::string path;
     std::string_view text;
 };
 
-// The whole life of a class's files in folder: each is asked about in turn
-// (anything already there is replaced only when the user says Yes) and
-// written to its temporary file; then all are renamed together. A No leaves
-// that file and the later ones unwritten and puts the earlier ones in place;
-// a failure is shown, asks for the Project Dir box's focus and leaves every
-// file as it was. written is true when all were written.
-WriteResult WriteGeneratedFiles(const std::string& folder, const std::vector<GeneratedText>& files,
-                                IUserInteraction& user);
+// The whole life of a class's files: each is asked about in turn (anything
+// already there is replaced only when the user says Yes) and written to its
+// temporary file; then all are renamed together. A No leaves that file and
+// the later ones unwritten and puts the earlier ones in place; a failure is
+// shown, asks for the Project Dir box's focus and leaves every file as it
+// was. written is true when all were written.
+WriteResult WriteGeneratedFiles(const std::vector<GeneratedText>& files, IUserInteraction& user);
 
-// The whole life of one generated file: the path is the request's folder
-// joined with fileName; anything already there is replaced only when the
-// user says Yes; writePieces writes the text; a failure is shown and asks
-// for the Project Dir box's focus.
-WriteResult WriteGeneratedFile(const GenerationRequest& request, const std::string& fileName,
-                               IUserInteraction& user,
-                               const std::function<void(TextSink&)>& writePieces);
+// The same for one file: anything already at path is replaced only when the
+// user says Yes; a failure is shown and asks for the Project Dir box's focus.
+WriteResult WriteGeneratedFile(const std::string& path, std::string_view bytes,
+                               IUserInteraction& user);

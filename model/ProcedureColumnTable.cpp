@@ -6,6 +6,23 @@ const std::array<const char*, kCellCount> kProcedureColumnHeaders = {
 namespace {
 const std::string kEmpty;
 
+// Each COLUMN_TYPE code with its kind text and the counter it adds to;
+// every parameter kind, the return value among them, also adds to
+// ParamCount. Other codes are unknown and counted nowhere.
+struct ColumnKindEntry {
+    int32_t code;
+    const char* text;
+    int32_t Counts::*counter;
+    bool isParameter;
+};
+constexpr ColumnKindEntry kColumnKinds[] = {
+    {kParamInput, kKindParamInput, &Counts::InputParamCount, true},
+    {kParamInputOutput, kKindParamInputOutput, &Counts::InOutParamCount, true},
+    {kResultCol, kKindResultCol, &Counts::FieldCount, false},
+    {kParamOutput, kKindParamOutput, &Counts::OutputParamCount, true},
+    {kReturnValue, kKindReturnValue, &Counts::ReturnValueCount, true},
+};
+
 bool InRange(int row, int count)
 {
     return row >= 0 && row < count;
@@ -84,7 +101,7 @@ void ProcedureColumnTable::CopySummaryFrom(const ProcedureColumnTable& other)
     m_procedure = other.m_procedure;
     m_strProcedureName = other.m_strProcedureName;
     m_strStatusText = other.m_strStatusText;
-    AssignCounts(other.GetCounts());
+    m_counts = other.m_counts;
 }
 
 void ProcedureColumnTable::MoveContentsFrom(ProcedureColumnTable& other)
@@ -130,71 +147,34 @@ void ProcedureColumnTable::RemoveAllRows()
 
 void ProcedureColumnTable::ResetCounts()
 {
-    m_nFieldCount = m_nParamCount = m_nInputParamCount = m_nInOutParamCount = m_nOutputParamCount =
-        m_nReturnValueCount = 0;
+    m_counts = Counts();
     NotifySummary();
 }
 
 std::string ProcedureColumnTable::GetColumnKindText(int32_t columnType)
 {
-    const char* text = kKindUnknown;
-    switch (columnType) {
-    case kParamInput:
-        ++m_nInputParamCount;
-        ++m_nParamCount;
-        text = kKindParamInput;
-        break;
-    case kParamInputOutput:
-        ++m_nInOutParamCount;
-        ++m_nParamCount;
-        text = kKindParamInputOutput;
-        break;
-    case kResultCol:
-        ++m_nFieldCount;
-        text = kKindResultCol;
-        break;
-    case kParamOutput:
-        ++m_nOutputParamCount;
-        ++m_nParamCount;
-        text = kKindParamOutput;
-        break;
-    case kReturnValue:
-        ++m_nReturnValueCount;
-        ++m_nParamCount;
-        text = kKindReturnValue;
-        break;
-    default: return text;
+    for (const ColumnKindEntry& kind : kColumnKinds) {
+        if (kind.code != columnType)
+            continue;
+        ++(m_counts.*kind.counter);
+        if (kind.isParameter)
+            ++m_counts.ParamCount;
+        NotifySummary();
+        return kind.text;
     }
-    NotifySummary();
-    return text;
+    return kKindUnknown;
 }
 
 void ProcedureColumnTable::SetFieldCount(int32_t n)
 {
-    m_nFieldCount = n;
+    m_counts.FieldCount = n;
     NotifySummary();
 }
 
 void ProcedureColumnTable::SetCounts(const Counts& counts)
 {
-    AssignCounts(counts);
+    m_counts = counts;
     NotifySummary();
-}
-
-void ProcedureColumnTable::AssignCounts(const Counts& counts)
-{
-    m_nFieldCount = counts.fields;
-    m_nParamCount = counts.params;
-    m_nInputParamCount = counts.input;
-    m_nInOutParamCount = counts.inout;
-    m_nOutputParamCount = counts.output;
-    m_nReturnValueCount = counts.returnValue;
-}
-
-ProcedureColumnTable::Counts ProcedureColumnTable::GetCounts() const
-{
-    return {m_nFieldCount,      m_nParamCount,       m_nInputParamCount,
-            m_nInOutParamCount, m_nOutputParamCount, m_nReturnValueCount};
 }
 
 void ProcedureColumnTable::SetProcedure(const ListedProcedure& procedure)
@@ -212,8 +192,9 @@ void ProcedureColumnTable::SetStatusText(const std::string& text)
 
 void ProcedureColumnTable::SetFilledStatusText()
 {
-    SetStatusText("Procedure Name: " + m_strProcedureName + "; m_nFields = " +
-                  std::to_string(m_nFieldCount) + "; m_nParams = " + std::to_string(m_nParamCount));
+    SetStatusText("Procedure Name: " + m_strProcedureName +
+                  "; m_nFields = " + std::to_string(m_counts.FieldCount) +
+                  "; m_nParams = " + std::to_string(m_counts.ParamCount));
 }
 
 std::string ProcedureColumnTable::RowText(int row) const

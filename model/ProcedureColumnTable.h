@@ -5,6 +5,7 @@
 // trial execution needs. The catalog fill and the trial execution write it,
 // the views show it, the generator reads it.
 
+#include "Counts.h"
 #include "ListedProcedure.h"
 
 #include <array>
@@ -13,15 +14,16 @@
 #include <string>
 #include <vector>
 
-// Cell numbers of a row.
+// Cell numbers of a row, from 0 in this order; kCellCount, last, is how
+// many there are, so it follows the list.
 enum ProcedureColumn : int {
-    kColumnName = 0,
-    kColumnType = 1,
-    kSqlDataType = 2,
-    kCppDataType = 3,
-    kLength = 4,
-    kIsNullable = 5,
-    kCellCount = 6
+    kColumnName,
+    kColumnType,
+    kSqlDataType,
+    kCppDataType,
+    kLength,
+    kIsNullable,
+    kCellCount,
 };
 
 // Header texts of the six cells, in cell order.
@@ -139,19 +141,16 @@ public:
     void ResetCounts();
     // Kind text of a COLUMN_TYPE code; counts the row as its kind says.
     std::string GetColumnKindText(int32_t columnType);
-    int32_t FieldCount() const { return m_nFieldCount; }
-    int32_t ParamCount() const { return m_nParamCount; }
-    int32_t InputParamCount() const { return m_nInputParamCount; }
-    int32_t InOutParamCount() const { return m_nInOutParamCount; }
-    int32_t OutputParamCount() const { return m_nOutputParamCount; }
-    int32_t ReturnValueCount() const { return m_nReturnValueCount; }
+    int32_t FieldCount() const { return m_counts.FieldCount; }
+    int32_t ParamCount() const { return m_counts.ParamCount; }
+    int32_t InputParamCount() const { return m_counts.InputParamCount; }
+    int32_t InOutParamCount() const { return m_counts.InOutParamCount; }
+    int32_t OutputParamCount() const { return m_counts.OutputParamCount; }
+    int32_t ReturnValueCount() const { return m_counts.ReturnValueCount; }
     void SetFieldCount(int32_t n);
     // All six counters at once, as a saved description of the table gives them.
-    struct Counts {
-        int32_t fields = 0, params = 0, input = 0, inout = 0, output = 0, returnValue = 0;
-    };
     void SetCounts(const Counts& counts);
-    Counts GetCounts() const;
+    const Counts& GetCounts() const { return m_counts; }
 
     // Names and status. ProcedureName is the procedure's shown text.
     const std::string& ProcedureName() const { return m_strProcedureName; }
@@ -180,19 +179,13 @@ private:
     void NotifySummary();
     // Names, status text and counters.
     void CopySummaryFrom(const ProcedureColumnTable& other);
-    void AssignCounts(const Counts& counts);
     void MoveContentsFrom(ProcedureColumnTable& other);
 
     std::vector<Row> m_rows;
     ListedProcedure m_procedure;
     std::string m_strProcedureName;
     std::string m_strStatusText;
-    int32_t m_nFieldCount = 0;
-    int32_t m_nParamCount = 0;
-    int32_t m_nInputParamCount = 0;
-    int32_t m_nInOutParamCount = 0;
-    int32_t m_nOutputParamCount = 0;
-    int32_t m_nReturnValueCount = 0;
+    Counts m_counts;
     std::vector<std::unique_ptr<CParamBindInfo>> m_paramBindings;
     IProcedureColumnTableObserver* m_pObserver = nullptr;
 };

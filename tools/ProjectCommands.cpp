@@ -169,15 +169,15 @@ bool IsFolder(const std::string& path)
 
 // Both files of a class, worked out in memory as the writers write them.
 struct ClassTexts {
-    TextSink implementation;
-    TextSink header;
+    std::string implementation;
+    std::string header;
 };
 
-void WriteTexts(const Project& project, const ProjectClass& c, const GenerationRequest& request,
-                const ProcedureColumnTable& table, ClassTexts& texts)
+ClassTexts TextsOf(const Project& project, const ProjectClass& c, const GenerationRequest& request,
+                   const ProcedureColumnTable& table)
 {
-    WriteImplementationText(request, table, table.Procedure(), texts.implementation);
-    WriteHeaderText(request, table, GuidSuffixFor(KeptGuid(project, c)), texts.header);
+    return {ImplementationText(request, table, table.Procedure()),
+            HeaderText(request, table, GuidSuffixFor(KeptGuid(project, c)))};
 }
 
 // Whether the file at path already holds exactly this text: an unchanged
@@ -201,24 +201,21 @@ Generated GenerateClass(const Project& project, const ProjectClass& c, Session& 
     if (found == ProjectCatalog::Found::Failed)
         return Generated::Failed;
     const GenerationRequest request = RequestFor(project, c, table);
-    ClassTexts texts;
-    WriteTexts(project, c, request, table, texts);
+    const ClassTexts texts = TextsOf(project, c, request, table);
     // The files that changed are written as one pair through the usual
     // file rules.
     std::vector<GeneratedText> changed;
     for (const GeneratedText& file :
-         {GeneratedText{c.fileName, texts.implementation.Stored()},
-          GeneratedText{HeaderFileName(c.fileName), texts.header.Stored()}}) {
-        const std::string path = PathOf(project, file.fileName);
-        if (!HoldsText(path, file.text))
+         {GeneratedText{PathOf(project, c.fileName), texts.implementation},
+          GeneratedText{PathOf(project, HeaderFileName(c.fileName)), texts.header}}) {
+        if (!HoldsText(file.path, file.text))
             changed.push_back(file);
         else // what a killed run left goes, as a write would remove it
-            RemoveStaleTemporaryFiles(path);
+            RemoveStaleTemporaryFiles(file.path);
     }
     if (changed.empty())
         return Generated::Unchanged;
-    return WriteGeneratedFiles(project.directory, changed, user).written ? Generated::Written
-                                                                         : Generated::Failed;
+    return WriteGeneratedFiles(changed, user).written ? Generated::Written : Generated::Failed;
 }
 
 // "N written, N unchanged" (each when not 0), then "; N failed: a, b" and
@@ -382,14 +379,13 @@ Checked CheckClass(const Project& project, const ProjectClass& c, bool mayHoldTe
     if (found == ProjectCatalog::Found::Failed)
         return Checked::Failed;
     const GenerationRequest request = RequestFor(project, c, table);
-    ClassTexts texts;
-    WriteTexts(project, c, request, table, texts);
+    const ClassTexts texts = TextsOf(project, c, request, table);
     const bool ignoreEol = session.options.ignoreEol;
-    const Outcome first = CompareWithFile(PathOf(project, c.fileName), texts.implementation.Text(),
+    const Outcome first = CompareWithFile(PathOf(project, c.fileName), texts.implementation,
                                           ignoreEol, mayHoldTemporaryFiles, user);
     const Outcome both =
-        Worse(first, CompareWithFile(PathOf(project, HeaderFileName(c.fileName)),
-                                     texts.header.Text(), ignoreEol, mayHoldTemporaryFiles, user));
+        Worse(first, CompareWithFile(PathOf(project, HeaderFileName(c.fileName)), texts.header,
+                                     ignoreEol, mayHoldTemporaryFiles, user));
     return both == Outcome::Same      ? Checked::Same
            : both == Outcome::Differs ? Checked::Differs
                                       : Checked::Failed;

@@ -141,13 +141,13 @@ void ReadCounts(const TableDocument& document, ProcedureColumnTable& table)
     int32_t n[kCountFieldCount];
     for (int i = 0; i < kCountFieldCount; ++i)
         n[i] = IntegerField(document.counts[i], kCountFieldKeys[i], "counts", 0, kMaxCount);
-    ProcedureColumnTable::Counts c;
-    c.fields = n[0];
-    c.params = n[1];
-    c.input = n[2];
-    c.inout = n[3];
-    c.output = n[4];
-    c.returnValue = n[5];
+    Counts c;
+    c.FieldCount = n[0];
+    c.ParamCount = n[1];
+    c.InputParamCount = n[2];
+    c.InOutParamCount = n[3];
+    c.OutputParamCount = n[4];
+    c.ReturnValueCount = n[5];
     table.SetCounts(c);
 }
 

@@ -270,11 +270,8 @@ int main(int argc, char** argv)
     WriterContext context{table, "bench_wide", user, ""};
     std::vector<Timing> generating =
         Compare(runs, {[&] {
-                           TextSink implementation;
-                           TextSink header;
-                           WriteImplementationText(request, table, "bench_wide", implementation);
-                           WriteHeaderText(request, table, GuidSuffixFor(""), header);
-                           return implementation.Stored().size() + header.Stored().size();
+                           return ImplementationText(request, table, "bench_wide").size() +
+                                  HeaderText(request, table, GuidSuffixFor("")).size();
                        },
                        [&] {
                            const bool written = WriteImplementationFile(request, context).written &&

@@ -25,9 +25,9 @@ std::string Snapshot(ProcedureColumnTable& table)
                        "\n" + table.StatusText() + "\n";
     for (int r = 0; r < table.RowCount(); ++r)
         text += table.RowText(r) + std::to_string(table.Scale(r)) + "\n";
-    const ProcedureColumnTable::Counts counts = table.GetCounts();
-    for (int32_t n : {counts.fields, counts.params, counts.input, counts.inout, counts.output,
-                      counts.returnValue})
+    const Counts& counts = table.GetCounts();
+    for (int32_t n : {counts.FieldCount, counts.ParamCount, counts.InputParamCount,
+                      counts.InOutParamCount, counts.OutputParamCount, counts.ReturnValueCount})
         text += std::to_string(n) + " ";
     for (const auto& b : table.ParamBindings())
         text += "\n" + std::to_string(b->ColumnType) + " " + std::to_string(b->DataType) + " " +

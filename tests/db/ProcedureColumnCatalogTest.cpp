@@ -14,10 +14,6 @@ struct ExpectedRow {
     int32_t scale;
 };
 
-struct Counts {
-    int fields, params, input, inOut, output, returnValue;
-};
-
 void ExpectTable(const ProcedureColumnTable& table, const std::vector<ExpectedRow>& rows,
                  Counts counts)
 {
@@ -26,12 +22,12 @@ void ExpectTable(const ProcedureColumnTable& table, const std::vector<ExpectedRo
         EXPECT_EQ(table.RowText(r), rows[static_cast<size_t>(r)].text) << "row " << r;
         EXPECT_EQ(table.Scale(r), rows[static_cast<size_t>(r)].scale) << "row " << r;
     }
-    EXPECT_EQ(table.FieldCount(), counts.fields);
-    EXPECT_EQ(table.ParamCount(), counts.params);
-    EXPECT_EQ(table.InputParamCount(), counts.input);
-    EXPECT_EQ(table.InOutParamCount(), counts.inOut);
-    EXPECT_EQ(table.OutputParamCount(), counts.output);
-    EXPECT_EQ(table.ReturnValueCount(), counts.returnValue);
+    EXPECT_EQ(table.FieldCount(), counts.FieldCount);
+    EXPECT_EQ(table.ParamCount(), counts.ParamCount);
+    EXPECT_EQ(table.InputParamCount(), counts.InputParamCount);
+    EXPECT_EQ(table.InOutParamCount(), counts.InOutParamCount);
+    EXPECT_EQ(table.OutputParamCount(), counts.OutputParamCount);
+    EXPECT_EQ(table.ReturnValueCount(), counts.ReturnValueCount);
 }
 
 struct Binding {

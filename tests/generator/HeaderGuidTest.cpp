@@ -13,9 +13,7 @@ std::string OrdersHeader(const std::string& guid)
 {
     ProcedureColumnTable table;
     FillOrdersExample(table);
-    TextSink out;
-    WriteHeaderText(RequestFor(table, "COrders", "Orders.cpp"), table, GuidSuffixFor(guid), out);
-    return out.Text();
+    return HeaderText(RequestFor(table, "COrders", "Orders.cpp"), table, GuidSuffixFor(guid));
 }
 
 } // namespace

@@ -191,15 +191,13 @@ TEST(MemberNames, EveryPlaceUsesTheSameName)
     ProcedureColumnTable table;
     AddRows(table, {{"@id", "Param_Input", "long"}, {"id", "Param_Input", "long"}});
     const GenerationRequest request = RequestFor(table, "C", "C.cpp");
-    TextSink implementation;
-    WriteImplementationText(request, table, "p", implementation);
-    TextSink header;
-    WriteHeaderText(request, table, "", header);
+    const std::string implementation = ImplementationText(request, table, "p");
+    const std::string header = HeaderText(request, table, "");
     for (const char* line : {"\tm_idParam = 0;\r\n\tm_id2Param = 0;\r\n",
                              "RFX_Long(pFX, _T(\"[@id]\"), m_idParam);\r\n"
                              "\tRFX_Long(pFX, _T(\"[id]\"), m_id2Param);"})
-        EXPECT_NE(implementation.Text().find(line), std::string::npos) << line;
-    EXPECT_NE(header.Text().find("\tlong m_idParam;\r\n\tlong m_id2Param;\r\n"), std::string::npos);
+        EXPECT_NE(implementation.find(line), std::string::npos) << line;
+    EXPECT_NE(header.find("\tlong m_idParam;\r\n\tlong m_id2Param;\r\n"), std::string::npos);
 }
 
 // Counters only the library API can pass: worked out in 64 bits, and a
@@ -220,9 +218,9 @@ TEST(DefaultSql, CountsAtTheLimitsOfTheirType)
         ProcedureColumnTable table;
         TempDir dir;
         GenerationRequest request = RequestFor(table, "CWide", "Wide.cpp", dir.Path());
-        request.ParamCount = c.params;
-        request.ReturnValueCount = c.returnValues;
-        request.OutputParamCount = INT32_MAX;
+        request.counts.ParamCount = c.params;
+        request.counts.ReturnValueCount = c.returnValues;
+        request.counts.OutputParamCount = INT32_MAX;
         ScriptedUser user;
         WriterContext context{table, "Wide", user, kOrdersGuid};
         EXPECT_EQ(WriteImplementationFile(request, context).written, c.written) << c.params;
@@ -233,8 +231,8 @@ TEST(DefaultSql, CountsAtTheLimitsOfTheirType)
     ProcedureColumnTable table;
     WriterContext context{table, "Wide", user, kOrdersGuid};
     GenerationRequest request = RequestFor(table, "CWide", "Wide.cpp", "/nonexistent");
-    request.ParamCount = INT32_MAX;
-    request.ReturnValueCount = -1;
+    request.counts.ParamCount = INT32_MAX;
+    request.counts.ReturnValueCount = -1;
     EXPECT_FALSE(WriteImplementationFile(request, context).written);
     EXPECT_EQ(user.messages, std::vector<std::string>{
                                  "The call of this class would need 2147483648 parameter markers; "
@@ -301,8 +299,8 @@ TEST(Constructor, BlocksFollowTheCounts)
     ProcedureColumnTable uncounted;
     AddRows(uncounted, {{"@id", "Param_Input", "long"}});
     GenerationRequest request = RequestFor(uncounted, "C", "C.cpp");
-    request.ParamCount = 0;
-    request.InputParamCount = 0;
+    request.counts.ParamCount = 0;
+    request.counts.InputParamCount = 0;
     EXPECT_EQ(Body(request, uncounted, WriteConstructorBody),
               "\r\n\t// Param Init\r\n\tm_idParam = 0;\r\n\tm_nParams = 0;\r\n\r\n"
               "\tm_nDefaultType = snapshot;\r\n}");
@@ -394,9 +392,7 @@ TEST(FieldExchange, SectionsFollowTheCounts)
 
 std::string Header(const ProcedureColumnTable& table, const std::string& suffix = "")
 {
-    TextSink sink;
-    WriteHeaderText(RequestFor(table, "CNoop", "Noop.cpp"), table, suffix, sink);
-    return sink.Text();
+    return HeaderText(RequestFor(table, "CNoop", "Noop.cpp"), table, suffix);
 }
 
 TEST(Header, DeclarationsAndBlocks)

@@ -114,13 +114,11 @@ TEST(TextSink, LongSectionsReachTheFileUnchanged)
     ASSERT_TRUE(WriteImplementationFile(request, context).written);
     ASSERT_TRUE(WriteHeaderFile(request, context).written);
 
-    TextSink implementation;
-    WriteImplementationText(request, table, "Long_Get", implementation);
-    TextSink header;
-    WriteHeaderText(request, table, GuidSuffixFor(kOrdersGuid), header);
-    EXPECT_GT(implementation.Stored().size(), size_t{1} << 20);
-    EXPECT_TRUE(ReadBytes(dir / "Long.cpp") == implementation.Text());
-    EXPECT_TRUE(ReadBytes(dir / "Long.h") == header.Text());
+    const std::string implementation = ImplementationText(request, table, "Long_Get");
+    const std::string header = HeaderText(request, table, GuidSuffixFor(kOrdersGuid));
+    EXPECT_GT(implementation.size(), size_t{1} << 20);
+    EXPECT_TRUE(ReadBytes(dir / "Long.cpp") == implementation);
+    EXPECT_TRUE(ReadBytes(dir / "Long.h") == header);
 }
 
 } // namespace

@@ -84,9 +84,9 @@ TEST_F(GenerateClassDialog, ProposesNamesFromTheListedProcedure)
         EXPECT_TRUE(dialog->FileNameBox()->isReadOnly());
         EXPECT_TRUE(dialog->ClassNameBox()->hasFocus());
         EXPECT_EQ(dialog->RowCount, 3);
-        EXPECT_EQ(dialog->ParamCount, 2);
-        EXPECT_EQ(dialog->FieldCount, 1);
-        EXPECT_EQ(dialog->ReturnValueCount, 1);
+        EXPECT_EQ(dialog->counts.ParamCount, 2);
+        EXPECT_EQ(dialog->counts.FieldCount, 1);
+        EXPECT_EQ(dialog->counts.ReturnValueCount, 1);
     }
 }
 
