@@ -5,7 +5,7 @@
 #include "CVexoListView.h"
 #include "CVexoResultSetView.h"
 #include "FittedLabel.h"
-#include "FrameSession.h"
+#include "LinkedPanes.h"
 #include "LockIndicators.h"
 #include "ProcedureColumnModel.h"
 #include "ProcedureListModel.h"
@@ -27,6 +27,9 @@
 #include <QToolBar>
 #include <QWindow>
 
+#include <utility>
+#include <vector>
+
 namespace {
 // How long the initial update waits for a maximized size to arrive.
 constexpr int kRestoredSizeWait = 1000;
@@ -42,6 +45,21 @@ void SetPrompt(QAction* action, const char* prompt)
     action->setToolTip(text.mid(split + 1));
 }
 
+// In a list of commands: a separator between two groups.
+constexpr int kSeparator = 0;
+
+// Adds the commands ids, in order, to bar (a menu or the toolbar).
+template <class Bar>
+void AddCommands(Bar& bar, const CMainFrame& frame, const std::vector<int>& ids)
+{
+    for (int id : ids) {
+        if (id == kSeparator)
+            bar.addSeparator();
+        else
+            bar.addAction(frame.Action(id));
+    }
+}
+
 QLabel* MakeIndicator(QStatusBar* bar, const char* text)
 {
     auto* label = new QLabel(QString::fromLatin1(text), bar);
@@ -53,8 +71,9 @@ QLabel* MakeIndicator(QStatusBar* bar, const char* text)
     return label;
 }
 
-// The panes' view of the frame: its state, read when asked, and its work.
-class MainFrameSession final : public FrameSession {
+// The panes' view of the frame: its state, read when asked, its work, and
+// the other pane.
+class MainFrameSession final : public LinkedPanes {
 public:
     explicit MainFrameSession(CMainFrame& frame) : m_frame(frame) {}
     const std::string& DbmsName() const override { return m_frame.m_strDBMSName; }
@@ -174,32 +193,20 @@ void CMainFrame::CreateActions()
 
 void CMainFrame::CreateMenus()
 {
-    QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
-    file->addAction(Action(ID_CONNECT));
-    file->addAction(Action(ID_DISCONNECT));
-    file->addSeparator();
-    file->addAction(Action(ID_EXECUTE_PROCEDURE));
-    file->addAction(Action(ID_EXECUTE_WITH_VALUES));
-    file->addAction(Action(ID_GENERATE_CLASS));
-    file->addSeparator();
-    file->addAction(Action(ID_FILE_PRINT));
-    file->addAction(Action(ID_FILE_PRINT_PREVIEW));
-    file->addAction(Action(ID_FILE_PRINT_SETUP));
-    file->addSeparator();
-    file->addAction(Action(ID_APP_EXIT));
-    QMenu* view = menuBar()->addMenu(QStringLiteral("&View"));
-    view->addAction(Action(ID_VIEW_TOOLBAR));
-    view->addAction(Action(ID_VIEW_STATUS_BAR));
-    view->addSeparator();
-    view->addAction(Action(ID_REFRESH));
-    view->addAction(Action(ID_VIEW_CANCEL));
-    QMenu* tools = menuBar()->addMenu(QStringLiteral("&Tools"));
-    tools->addAction(Action(ID_OPTIONS));
-    QMenu* help = menuBar()->addMenu(QStringLiteral("&Help"));
-    help->addAction(Action(ID_APP_ABOUT));
-    // Icons belong to the toolbar; the menus show texts only. While a menu
-    // is open its prompts take the whole status bar.
-    for (QMenu* menu : {file, view, tools, help}) {
+    const std::pair<const char*, std::vector<int>> menus[] = {
+        {"&File",
+         {ID_CONNECT, ID_DISCONNECT, kSeparator, ID_EXECUTE_PROCEDURE, ID_EXECUTE_WITH_VALUES,
+          ID_GENERATE_CLASS, kSeparator, ID_FILE_PRINT, ID_FILE_PRINT_PREVIEW, ID_FILE_PRINT_SETUP,
+          kSeparator, ID_APP_EXIT}},
+        {"&View", {ID_VIEW_TOOLBAR, ID_VIEW_STATUS_BAR, kSeparator, ID_REFRESH, ID_VIEW_CANCEL}},
+        {"&Tools", {ID_OPTIONS}},
+        {"&Help", {ID_APP_ABOUT}},
+    };
+    for (const auto& [title, ids] : menus) {
+        QMenu* menu = menuBar()->addMenu(QString::fromLatin1(title));
+        AddCommands(*menu, *this, ids);
+        // Icons belong to the toolbar; the menus show texts only. While a
+        // menu is open its prompts take the whole status bar.
         for (QAction* action : menu->actions())
             action->setIconVisibleInMenu(false);
         connect(menu, &QMenu::aboutToShow, this, [this] { OnMenuOpened(true); });
@@ -214,17 +221,9 @@ void CMainFrame::CreateToolBar()
     m_wndToolBar->setIconSize(QSize(kToolbarImageWidth, kToolbarImageHeight));
     m_wndToolBar->setToolButtonStyle(Qt::ToolButtonIconOnly);
     m_wndToolBar->setAllowedAreas(Qt::AllToolBarAreas);
-    m_wndToolBar->addAction(Action(ID_CONNECT));
-    m_wndToolBar->addAction(Action(ID_DISCONNECT));
-    m_wndToolBar->addSeparator();
-    m_wndToolBar->addAction(Action(ID_EXECUTE_PROCEDURE));
-    m_wndToolBar->addAction(Action(ID_GENERATE_CLASS));
-    m_wndToolBar->addSeparator();
-    m_wndToolBar->addAction(Action(ID_FILE_PRINT));
-    m_wndToolBar->addSeparator();
-    m_wndToolBar->addAction(Action(ID_REFRESH));
-    m_wndToolBar->addSeparator();
-    m_wndToolBar->addAction(Action(ID_APP_ABOUT));
+    AddCommands(*m_wndToolBar, *this,
+                {ID_CONNECT, ID_DISCONNECT, kSeparator, ID_EXECUTE_PROCEDURE, ID_GENERATE_CLASS,
+                 kSeparator, ID_FILE_PRINT, kSeparator, ID_REFRESH, kSeparator, ID_APP_ABOUT});
     addToolBar(Qt::TopToolBarArea, m_wndToolBar);
 
     QAction* toggle = Action(ID_VIEW_TOOLBAR);

@@ -32,7 +32,7 @@ std::string ConnectingText(const std::string& dataSourceName);
 class CVexoDoc;
 class CVexoListView;
 class CVexoResultSetView;
-class FrameSession;
+class LinkedPanes;
 class QAction;
 class QLabel;
 class QSplitter;
@@ -183,7 +183,7 @@ private:
     CVexoDoc& m_document;
     FrameServices m_services;
     // What the panes read of this frame; made before them.
-    std::unique_ptr<FrameSession> m_pSession;
+    std::unique_ptr<LinkedPanes> m_pSession;
     std::map<int, QAction*> m_actions;
     CVexoListView* m_pProcedureList = nullptr;
     CReadMeEdit* m_pReadMe = nullptr;

@@ -1,7 +1,6 @@
 #include "CVexoListView.h"
 
-#include "CVexoResultSetView.h"
-#include "FrameSession.h"
+#include "PaneSessions.h"
 #include "ProcedureCatalog.h"
 #include "ProcedureListModel.h"
 #include "ServerIdentity.h"
@@ -16,7 +15,7 @@
 
 #include <algorithm>
 
-CVexoListView::CVexoListView(const FrameServices& services, const FrameSession& session,
+CVexoListView::CVexoListView(const FrameServices& services, const ProcedureListSession& session,
                              QWidget* parent)
     : CListViewEx(parent), m_services(services), m_session(session)
 {
@@ -101,20 +100,17 @@ bool CVexoListView::FillProcedureList()
         CDatabase& database = m_pDocument->m_database;
         const std::string dbmsName = m_session.DbmsName();
         const ISettingsStore& settings = m_services.settings;
-        const CatalogWorker::Outcome outcome =
+        const WorkOutcome outcome =
             m_session.RunWork(kListingProgressText, true, [&](const YesNoQuestion&) {
                 listing = ::FillProcedureList(database, dbmsName, settings);
                 return listing.ok;
             });
-        CVexoResultSetView* resultSet = m_session.ResultSet();
-        if (outcome != CatalogWorker::Outcome::Done) {
+        if (outcome != WorkOutcome::Done) {
             // Rows read before a failure or a cancel are not shown.
-            if (resultSet)
-                resultSet->Table().SetInitialStatusText();
+            m_session.ListingFailed();
             result = false;
         } else if (listing.names.empty()) {
-            if (resultSet)
-                resultSet->DeleteAllItems();
+            m_session.NothingListed();
         } else {
             // The list shows such names with replacement characters and
             // keeps their bytes for the call and the generated files.
@@ -233,8 +229,7 @@ std::unique_ptr<QMenu> CVexoListView::CreateContextMenu()
     }
     // All three work on the described procedure; after a cancelled or failed
     // describe there is none.
-    const CVexoResultSetView* resultSet = m_session.ResultSet();
-    if (resultSet && !resultSet->Describes(ListedProcedureName())) {
+    if (!m_session.Describes(ListedProcedureName())) {
         execute->setEnabled(false);
         withValues->setEnabled(false);
         generate->setEnabled(false);

@@ -15,14 +15,14 @@
 // The first status pane during a listing, followed by the rows read so far.
 inline constexpr const char* kListingProgressText = "Listing procedures... ";
 
-class FrameSession;
 class ProcedureListModel;
+class ProcedureListSession;
 class QMenu;
 
 class CVexoListView : public CListViewEx, public CVexoView {
     Q_OBJECT
 public:
-    CVexoListView(const FrameServices& services, const FrameSession& session,
+    CVexoListView(const FrameServices& services, const ProcedureListSession& session,
                   QWidget* parent = nullptr);
     ~CVexoListView() override;
 
@@ -87,7 +87,7 @@ private:
     template <class Handle> void MoveSelection(const Handle& handle);
 
     FrameServices m_services;
-    const FrameSession& m_session;
+    const ProcedureListSession& m_session;
     ProcedureListModel* m_pModel = nullptr;
     bool m_bSorting = false;
     // Whether the user was told that listed names are not UTF-8 (once).

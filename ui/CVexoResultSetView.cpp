@@ -1,7 +1,6 @@
 #include "CVexoResultSetView.h"
 
-#include "CVexoListView.h"
-#include "FrameSession.h"
+#include "PaneSessions.h"
 #include "ProcedureColumnCatalog.h"
 #include "ProcedureColumnModel.h"
 #include "ResultSetDiscovery.h"
@@ -16,8 +15,8 @@ std::string TrialProgressText(const std::string& procedureName)
     return "Running " + procedureName + "...";
 }
 
-CVexoResultSetView::CVexoResultSetView(const FrameServices& services, const FrameSession& session,
-                                       QWidget* parent)
+CVexoResultSetView::CVexoResultSetView(const FrameServices& services,
+                                       const ResultSetSession& session, QWidget* parent)
     : CListViewEx(parent), m_services(services), m_session(session)
 {
     setObjectName(QStringLiteral("resultSetView"));
@@ -54,7 +53,7 @@ void CVexoResultSetView::OnInitialUpdate()
 
 void CVexoResultSetView::OnUpdate(CVexoView* sender, long)
 {
-    if (!dynamic_cast<CVexoListView*>(sender))
+    if (!m_session.IsProcedureList(sender))
         return;
     // A kind that offers Execute binds the parameters for it.
     bool result = false;
@@ -86,25 +85,23 @@ bool CVexoResultSetView::FillFromCatalog(bool withBindings)
     SetDescribed(std::string());
     if (!m_pDocument)
         return false;
-    const CVexoListView* list = m_session.ProcedureList();
-    const ListedProcedure procedure = list ? list->Procedure() : ListedProcedure();
+    const ListedProcedure procedure = m_session.SelectedProcedure();
     const std::string name = ShownProcedureName(procedure);
     // The worker fills a table of its own; the view's table takes it whole.
     ProcedureColumnTable filled;
     CDatabase& database = m_pDocument->m_database;
     const ISettingsStore& settings = m_services.settings;
     bool catalogOffered = true;
-    const CatalogWorker::Outcome outcome =
-        m_session.RunWork(name, false, [&](const YesNoQuestion&) {
-            catalogOffered = ::FillFromCatalog(database, filled, procedure, withBindings, settings);
-            return true;
-        });
-    if (outcome == CatalogWorker::Outcome::Cancelled || outcome == CatalogWorker::Outcome::Busy)
+    const WorkOutcome outcome = m_session.RunWork(name, false, [&](const YesNoQuestion&) {
+        catalogOffered = ::FillFromCatalog(database, filled, procedure, withBindings, settings);
+        return true;
+    });
+    if (outcome == WorkOutcome::Cancelled || outcome == WorkOutcome::Busy)
         return false;
     if (!catalogOffered)
         ShowProcedureColumnsNotSupported(m_services.user);
     m_table.TakeContents(std::move(filled));
-    if (outcome != CatalogWorker::Outcome::Done)
+    if (outcome != WorkOutcome::Done)
         return false;
     SetDescribed(name);
     return true;
@@ -124,18 +121,18 @@ bool CVexoResultSetView::ExecuteProcedure(const TrialValues& values)
     options.describeFirst = settings::ReadInt(settings, settings::DescribeFirst) != 0;
     options.sqlServerKind = IsSqlServerKind(m_session.DbmsName());
     options.values = values;
-    const CatalogWorker::Outcome outcome = m_session.RunWork(
+    const WorkOutcome outcome = m_session.RunWork(
         TrialProgressText(m_table.ProcedureName()), false, [&](const YesNoQuestion& ask) {
             return ::ExecuteProcedure(database, trial, settings, ask, options);
         });
-    if (outcome == CatalogWorker::Outcome::Cancelled || outcome == CatalogWorker::Outcome::Busy)
+    if (outcome == WorkOutcome::Cancelled || outcome == WorkOutcome::Busy)
         return false;
     // The parameter rows stay, so the row the user was on stays too.
     const int32_t tracked = TrackedItem;
     m_table.TakeContents(std::move(trial));
     TrackedItem = tracked;
     RestoreTrackedRow(hasFocus());
-    return outcome == CatalogWorker::Outcome::Done;
+    return outcome == WorkOutcome::Done;
 }
 
 void CVexoResultSetView::RestoreTrackedRow(bool focused)

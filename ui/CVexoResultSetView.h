@@ -16,13 +16,13 @@
 // The first status pane during a trial execution: "Running <name>...".
 std::string TrialProgressText(const std::string& procedureName);
 
-class FrameSession;
 class ProcedureColumnModel;
+class ResultSetSession;
 
 class CVexoResultSetView : public CListViewEx, public CVexoView {
     Q_OBJECT
 public:
-    CVexoResultSetView(const FrameServices& services, const FrameSession& session,
+    CVexoResultSetView(const FrameServices& services, const ResultSetSession& session,
                        QWidget* parent = nullptr);
     ~CVexoResultSetView() override;
 
@@ -71,7 +71,7 @@ private:
     void SetDescribed(const std::string& procedureName);
 
     FrameServices m_services;
-    const FrameSession& m_session;
+    const ResultSetSession& m_session;
     ProcedureColumnTable m_table;
     ProcedureColumnModel* m_pModel = nullptr;
     std::string m_strDescribed;

@@ -6,10 +6,18 @@
 #include <QEventLoop>
 
 #include <atomic>
+#include <chrono>
 #include <exception>
 #include <string>
 
 namespace {
+
+// How often a cancel is sent again while the cancelled job runs. SQLCancel
+// reaches only a call the driver is inside: one that was registered as
+// waiting but had not reached the driver when the cancel came would
+// otherwise run its whole length (a 30 s sleep, a catalog query of a
+// far server).
+constexpr std::chrono::milliseconds kCancelRepeatInterval{50};
 
 // The job's view of the user: everything goes to the calling thread.
 class ForwardingUser : public IUserInteraction {
@@ -41,6 +49,8 @@ std::string UnexpectedFailureText(const char* what)
 CatalogWorker::CatalogWorker(CDatabase& database, QObject* parent)
     : QObject(parent), m_database(database)
 {
+    m_cancelRepeat.setInterval(kCancelRepeatInterval);
+    connect(&m_cancelRepeat, &QTimer::timeout, this, [this] { m_cancel.Cancel(); });
     m_thread.setObjectName(QStringLiteral("catalog worker"));
     m_pContext = new QObject;
     m_pContext->moveToThread(&m_thread);
@@ -104,6 +114,7 @@ CatalogWorker::Outcome CatalogWorker::Run(const Job& job, IUserInteraction& user
     if (!quitPosted)
         CancelAndWait();
     m_ended.wait();
+    m_cancelRepeat.stop();
 
     m_database.SetCancelSignal(nullptr);
     m_pUser = nullptr;
@@ -155,8 +166,10 @@ void CatalogWorker::AnswerRequest()
 
 void CatalogWorker::Cancel()
 {
-    if (m_bRunning)
-        m_cancel.Cancel();
+    if (!m_bRunning)
+        return;
+    m_cancel.Cancel();
+    m_cancelRepeat.start();
 }
 
 void CatalogWorker::CancelAndWait()
@@ -172,6 +185,8 @@ void CatalogWorker::CancelAndWait()
             m_pRequest.reset();
         }
     }
-    if (m_ended.valid())
-        m_ended.wait();
+    if (!m_ended.valid())
+        return;
+    while (m_ended.wait_for(kCancelRepeatInterval) != std::future_status::ready)
+        m_cancel.Cancel();
 }

@@ -12,9 +12,11 @@
 
 #include "CancelSignal.h"
 #include "UserInteraction.h"
+#include "WorkOutcome.h"
 
 #include <QObject>
 #include <QThread>
+#include <QTimer>
 
 #include <functional>
 #include <future>
@@ -31,10 +33,8 @@ std::string UnexpectedFailureText(const char* what);
 class CatalogWorker : public QObject {
     Q_OBJECT
 public:
-    enum class Outcome { Done, Failed, Cancelled, Busy };
-    // The job: true when it succeeded. It throws its failures (the worker
-    // shows them) and asks its questions through ask.
-    using Job = std::function<bool(const YesNoQuestion& ask)>;
+    using Outcome = WorkOutcome;
+    using Job = WorkJob;
 
     explicit CatalogWorker(CDatabase& database, QObject* parent = nullptr);
     ~CatalogWorker() override;
@@ -43,12 +43,13 @@ public:
     // running. Busy (nothing run) while another job runs.
     Outcome Run(const Job& job, IUserInteraction& user);
     bool IsRunning() const { return m_bRunning; }
-    // Stops the running job (SQLCancel on its statement); nothing without one.
+    // Stops the running job (SQLCancel on its statement, sent again until
+    // the job has ended); nothing without one.
     void Cancel();
-    bool CancelRequested() const { return m_cancel.Cancelled(); }
     // Rows the running job has fetched so far.
     size_t RowsFetched() const { return m_cancel.Rows(); }
-    // Cancels the running job and waits for its end without running events.
+    // Cancels the running job and waits for its end without running events
+    // (the cancel sent again meanwhile, as Cancel does).
     void CancelAndWait();
 
     // For the job's thread: shows text (question: asks it) on the calling
@@ -69,6 +70,7 @@ private:
 
     CDatabase& m_database;
     CancelSignal m_cancel;
+    QTimer m_cancelRepeat; // runs from a cancel to the end of the job
     QThread m_thread;
     QObject* m_pContext = nullptr; // lives in m_thread; jobs are posted to it
     bool m_bRunning = false;

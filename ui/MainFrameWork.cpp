@@ -75,9 +75,6 @@ void CMainFrame::ShowWorkProgress()
 {
     if (!IsWorking() || m_workClock.elapsed() < kProgressDelay)
         return;
-    // A cancel that came just before its statement started is repeated.
-    if (m_pWorker->CancelRequested())
-        m_pWorker->Cancel();
     QString text = QString::fromStdString(m_strWorkLabel);
     if (m_bCountRows)
         text += QString::fromStdString(text::GroupedDecimal(m_pWorker->RowsFetched()));

@@ -1,6 +1,6 @@
 #include "ProcedureColumnModel.h"
 
-#include <QTextDocument>
+#include "CellText.h"
 
 ProcedureColumnModel::ProcedureColumnModel(ProcedureColumnTable& table, QObject* parent)
     : QAbstractTableModel(parent), m_table(table)
@@ -37,13 +37,8 @@ QVariant ProcedureColumnModel::data(const QModelIndex& index, int role) const
 {
     if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
         return {};
-    const QString& text =
-        m_display[static_cast<size_t>(index.row())][static_cast<size_t>(index.column())];
-    if (role == Qt::DisplayRole)
-        return text;
-    if (role == Qt::ToolTipRole) // a tool tip guesses rich text; a name is plain
-        return Qt::convertFromPlainText(text);
-    return {};
+    return CellTextData(
+        m_display[static_cast<size_t>(index.row())][static_cast<size_t>(index.column())], role);
 }
 
 QVariant ProcedureColumnModel::headerData(int section, Qt::Orientation orientation, int role) const

@@ -1,6 +1,6 @@
 #include "ProcedureListModel.h"
 
-#include <QTextDocument>
+#include "CellText.h"
 
 #include <algorithm>
 #include <numeric>
@@ -49,12 +49,7 @@ QVariant ProcedureListModel::data(const QModelIndex& index, int role) const
 {
     if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
         return {};
-    const QString& text = m_items[static_cast<size_t>(index.row())].display;
-    if (role == Qt::DisplayRole)
-        return text;
-    if (role == Qt::ToolTipRole) // a tool tip guesses rich text; a name is plain
-        return Qt::convertFromPlainText(text);
-    return {};
+    return CellTextData(m_items[static_cast<size_t>(index.row())].display, role);
 }
 
 QVariant ProcedureListModel::headerData(int section, Qt::Orientation orientation, int role) const

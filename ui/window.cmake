@@ -13,6 +13,7 @@ add_library(quorvane_window STATIC
   CVexoDoc.cpp
   CVexoListView.cpp
   DisplayCheck.cpp
+  LinkedPanes.cpp
   CVexoResultSetView.cpp
   FolderBrowser.cpp
   LockIndicators.cpp

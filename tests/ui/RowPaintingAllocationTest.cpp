@@ -3,9 +3,9 @@
 // left are Qt's text engine's, one small one per string it measures or
 // draws, so a row of texts that fit may cost two per cell and no more.
 #include "CListViewEx.h"
+#include "TextRowsModel.h"
 
 #include <QPainter>
-#include <QStandardItemModel>
 
 #include <gtest/gtest.h>
 
@@ -66,18 +66,13 @@ long AllocationsPerPaint(const PaintingList& list, QPainter& painter, int row)
 TEST(RowPainting, AllocatesNothingOfItsOwn)
 {
     QStandardItemModel model(0, 4);
-    const QStringList rows[] = {
-        {"", "", "", ""},
-        {"short", "text", "fits", "well"},
-        {"a cell text much too long for its column", "another one that is far too long", "x",
-         "and one more that must be cut"},
-    };
-    for (const QStringList& cells : rows) {
-        QList<QStandardItem*> items;
-        for (const QString& cell : cells)
-            items.append(new QStandardItem(cell));
-        model.appendRow(items);
-    }
+    AppendTextRows(model,
+                   {
+                       {"", "", "", ""},
+                       {"short", "text", "fits", "well"},
+                       {"a cell text much too long for its column",
+                        "another one that is far too long", "x", "and one more that must be cut"},
+                   });
     PaintingList list;
     list.setModel(&model);
     list.resize(700, 200);

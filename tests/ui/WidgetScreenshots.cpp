@@ -10,11 +10,11 @@
 #include "COptionsSheet.h"
 #include "InMemorySettingsStore.h"
 #include "Settings.h"
+#include "TextRowsModel.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QHeaderView>
-#include <QStandardItemModel>
 #include <QTabWidget>
 #include <QTest>
 
@@ -39,18 +39,13 @@ bool ShootList(const QDir& out)
         {"Column Name", "Column Type", "SQL Data Type", "C++ Data Type", "Length", "Is Nullable"});
     model.setHeaderData(4, Qt::Horizontal, int(Qt::AlignRight | Qt::AlignVCenter),
                         Qt::TextAlignmentRole);
-    const QStringList rows[] = {
-        {"RETURN_VALUE", "Return_Value", "SQL_INTEGER", "long", "10", "No"},
-        {"@customer_identifier", "Param_Input", "SQL_VARCHAR", "CString", "50", "Yes"},
-        {"order_date", "Result_Col", "SQL_TIMESTAMP", "TIMESTAMP_STRUCT", "23", "Yes"},
-        {"total", "Result_Col", "SQL_DECIMAL", "CString", "19", ""},
-    };
-    for (const QStringList& cells : rows) {
-        QList<QStandardItem*> items;
-        for (const QString& cell : cells)
-            items.append(new QStandardItem(cell));
-        model.appendRow(items);
-    }
+    AppendTextRows(
+        model, {
+                   {"RETURN_VALUE", "Return_Value", "SQL_INTEGER", "long", "10", "No"},
+                   {"@customer_identifier", "Param_Input", "SQL_VARCHAR", "CString", "50", "Yes"},
+                   {"order_date", "Result_Col", "SQL_TIMESTAMP", "TIMESTAMP_STRUCT", "23", "Yes"},
+                   {"total", "Result_Col", "SQL_DECIMAL", "CString", "19", ""},
+               });
     CListViewEx list;
     list.setModel(&model);
     list.resize(760, 160);

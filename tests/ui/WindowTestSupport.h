@@ -10,8 +10,8 @@
 #include "DialogRunner.h"
 #include "FolderBrowser.h"
 #include "FrameServices.h"
-#include "FrameSession.h"
 #include "InMemorySettingsStore.h"
+#include "LinkedPanes.h"
 #include "UserInteraction.h"
 
 #include <QDialog>
@@ -124,7 +124,7 @@ public:
 // The session a pane gets without a main frame: the server kind and the
 // other pane are the test's to set, and work runs on a real worker thread
 // over the document's connection, its messages going to user.
-class StandInSession : public FrameSession {
+class StandInSession : public LinkedPanes {
 public:
     StandInSession(CVexoDoc& document, IUserInteraction& user)
         : worker(document.m_database), m_user(user)

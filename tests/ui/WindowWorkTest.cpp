@@ -8,6 +8,7 @@
 #include "CMainFrame.h"
 #include "CVexoListView.h"
 #include "CVexoResultSetView.h"
+#include "CatalogWorker.h"
 #include "ConnectionLogin.h"
 #include "DbTestSupport.h"
 #include "ProcedureCatalog.h"
@@ -26,8 +27,15 @@
 
 #include <sqlext.h>
 
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <fstream>
 #include <functional>
 #include <regex>
+#include <sstream>
+#include <thread>
+#include <unistd.h>
 
 namespace {
 
@@ -357,6 +365,57 @@ TEST_F(WindowWork, ClosingTheWindowDuringASlowListingStopsItAndSavesThePlacement
     EXPECT_EQ(List().GetItemCount(), 0);
     EXPECT_TRUE(w.user.messages.empty()) << w.user.messages.front().text;
     EXPECT_FALSE(settings::Read(w.settings, settings::WindowPos).empty());
+}
+
+// A cancel that comes while the job's statement is registered as waiting
+// but before the driver is inside the call finds nothing to interrupt (the
+// test driver logs it as outside a call). The worker sends the cancel again
+// while the job runs, so it reaches the call once the call waits.
+TEST(CatalogWorkerCancel, ReachesACallThatHadNotStartedWaitingWhenTheFirstCancelCame)
+{
+    const std::string cancelLog =
+        "/tmp/quorvane-worker-cancel-" + std::to_string(getpid()) + ".log";
+    std::remove(cancelLog.c_str());
+    CDatabase database;
+    Connect(database, "QuorvaneSqlServer;CancelLog=" + cancelLog);
+    CatalogWorker worker(database);
+    std::atomic<bool> registered{false};
+    std::atomic<bool> cancelSent{false};
+    QTimer firstCancel;
+    firstCancel.setInterval(5);
+    QObject::connect(&firstCancel, &QTimer::timeout, [&] {
+        if (registered && !cancelSent) {
+            worker.Cancel();
+            cancelSent = true;
+        }
+    });
+    firstCancel.start();
+    ScriptedUser user;
+    const CatalogWorker::Outcome outcome = worker.Run(
+        [&](const YesNoQuestion&) {
+            SQLHSTMT hstmt = nullptr;
+            if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_STMT, database.m_hdbc, &hstmt)))
+                return false;
+            database.GetCancelSignal()->Run(hstmt, true, [&] {
+                registered = true;
+                while (!cancelSent)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                return SQLExecDirect(
+                    hstmt,
+                    const_cast<SQLCHAR*>(reinterpret_cast<const SQLCHAR*>("SELECT SLEEP(20)")),
+                    SQL_NTS);
+            });
+            SQLFreeHandle(SQL_HANDLE_STMT, hstmt);
+            return true;
+        },
+        user);
+    EXPECT_EQ(outcome, CatalogWorker::Outcome::Cancelled);
+    std::ostringstream seen;
+    seen << std::ifstream(cancelLog).rdbuf();
+    std::remove(cancelLog.c_str());
+    EXPECT_EQ(seen.str().rfind("SQLCancel outside a call\nSQLCancel during SQLExecDirect\n", 0), 0u)
+        << seen.str();
+    EXPECT_TRUE(user.messages.empty()) << user.messages.front().text;
 }
 
 } // namespace
