@@ -8,6 +8,7 @@
 #include "CMainFrame.h"
 #include "CVexoListView.h"
 #include "CVexoResultSetView.h"
+#include "CancelSignal.h"
 #include "CatalogWorker.h"
 #include "ConnectionLogin.h"
 #include "DbTestSupport.h"
@@ -370,52 +371,64 @@ TEST_F(WindowWork, ClosingTheWindowDuringASlowListingStopsItAndSavesThePlacement
 // A cancel that comes while the job's statement is registered as waiting
 // but before the driver is inside the call finds nothing to interrupt (the
 // test driver logs it as outside a call). The worker sends the cancel again
-// while the job runs, so it reaches the call once the call waits.
+// until the job has ended, so it reaches the call once the call waits:
+// after Cancel, with the events running, and in CancelAndWait, without.
 TEST(CatalogWorkerCancel, ReachesACallThatHadNotStartedWaitingWhenTheFirstCancelCame)
 {
+    const std::pair<const char*, void (CatalogWorker::*)()> ways[] = {
+        {"Cancel", &CatalogWorker::Cancel},
+        {"CancelAndWait", &CatalogWorker::CancelAndWait},
+    };
     const std::string cancelLog =
         "/tmp/quorvane-worker-cancel-" + std::to_string(getpid()) + ".log";
+    for (const auto& [way, cancel] : ways) {
+        std::remove(cancelLog.c_str());
+        CDatabase database;
+        Connect(database, "QuorvaneSqlServer;CancelLog=" + cancelLog);
+        CatalogWorker worker(database);
+        std::atomic<bool> registered{false};
+        bool cancelled = false;
+        QTimer firstCancel;
+        firstCancel.setInterval(5);
+        QObject::connect(&firstCancel, &QTimer::timeout, [&, cancel = cancel] {
+            if (registered && !cancelled) {
+                cancelled = true;
+                (worker.*cancel)();
+            }
+        });
+        firstCancel.start();
+        ScriptedUser user;
+        const CatalogWorker::Outcome outcome = worker.Run(
+            [&](const YesNoQuestion&) {
+                SQLHSTMT hstmt = nullptr;
+                if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_STMT, database.m_hdbc, &hstmt)))
+                    return false;
+                CancelSignal& signal = *database.GetCancelSignal();
+                signal.Run(hstmt, true, [&] {
+                    registered = true;
+                    // Long after the first SQLCancel has come back.
+                    while (!signal.Cancelled())
+                        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+                    return SQLExecDirect(
+                        hstmt,
+                        const_cast<SQLCHAR*>(reinterpret_cast<const SQLCHAR*>("SELECT SLEEP(20)")),
+                        SQL_NTS);
+                });
+                SQLFreeHandle(SQL_HANDLE_STMT, hstmt);
+                return true;
+            },
+            user);
+        EXPECT_EQ(outcome, CatalogWorker::Outcome::Cancelled) << way;
+        std::ostringstream seen;
+        seen << std::ifstream(cancelLog).rdbuf();
+        EXPECT_EQ(seen.str().rfind("SQLCancel outside a call\n", 0), 0u)
+            << way << ": " << seen.str();
+        EXPECT_NE(seen.str().find("SQLCancel during SQLExecDirect\n"), std::string::npos)
+            << way << ": " << seen.str();
+        EXPECT_TRUE(user.messages.empty()) << way << ": " << user.messages.front().text;
+    }
     std::remove(cancelLog.c_str());
-    CDatabase database;
-    Connect(database, "QuorvaneSqlServer;CancelLog=" + cancelLog);
-    CatalogWorker worker(database);
-    std::atomic<bool> registered{false};
-    std::atomic<bool> cancelSent{false};
-    QTimer firstCancel;
-    firstCancel.setInterval(5);
-    QObject::connect(&firstCancel, &QTimer::timeout, [&] {
-        if (registered && !cancelSent) {
-            worker.Cancel();
-            cancelSent = true;
-        }
-    });
-    firstCancel.start();
-    ScriptedUser user;
-    const CatalogWorker::Outcome outcome = worker.Run(
-        [&](const YesNoQuestion&) {
-            SQLHSTMT hstmt = nullptr;
-            if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_STMT, database.m_hdbc, &hstmt)))
-                return false;
-            database.GetCancelSignal()->Run(hstmt, true, [&] {
-                registered = true;
-                while (!cancelSent)
-                    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-                return SQLExecDirect(
-                    hstmt,
-                    const_cast<SQLCHAR*>(reinterpret_cast<const SQLCHAR*>("SELECT SLEEP(20)")),
-                    SQL_NTS);
-            });
-            SQLFreeHandle(SQL_HANDLE_STMT, hstmt);
-            return true;
-        },
-        user);
-    EXPECT_EQ(outcome, CatalogWorker::Outcome::Cancelled);
-    std::ostringstream seen;
-    seen << std::ifstream(cancelLog).rdbuf();
-    std::remove(cancelLog.c_str());
-    EXPECT_EQ(seen.str().rfind("SQLCancel outside a call\nSQLCancel during SQLExecDirect\n", 0), 0u)
-        << seen.str();
-    EXPECT_TRUE(user.messages.empty()) << user.messages.front().text;
 }
 
 } // namespace
