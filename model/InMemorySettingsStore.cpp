@@ -1,12 +1,13 @@
 #include "InMemorySettingsStore.h"
 
-#include <cstdlib>
-
-std::string InMemorySettingsStore::ReadString(const std::string& section, const std::string& key,
-                                              const std::string& defaultValue) const
+bool InMemorySettingsStore::Read(const std::string& section, const std::string& key,
+                                 std::string& value) const
 {
     auto it = m_values.find({section, key});
-    return it == m_values.end() ? defaultValue : it->second;
+    if (it == m_values.end())
+        return false;
+    value = it->second;
+    return true;
 }
 
 void InMemorySettingsStore::WriteString(const std::string& section, const std::string& key,
@@ -14,20 +15,6 @@ void InMemorySettingsStore::WriteString(const std::string& section, const std::s
 {
     m_values[{section, key}] = value;
     ++m_nWrites;
-}
-
-int InMemorySettingsStore::ReadInt(const std::string& section, const std::string& key,
-                                   int defaultValue) const
-{
-    auto it = m_values.find({section, key});
-    if (it == m_values.end())
-        return defaultValue;
-    return static_cast<int>(std::strtol(it->second.c_str(), nullptr, 10));
-}
-
-void InMemorySettingsStore::WriteInt(const std::string& section, const std::string& key, int value)
-{
-    WriteString(section, key, std::to_string(value));
 }
 
 bool InMemorySettingsStore::Contains(const std::string& section, const std::string& key) const

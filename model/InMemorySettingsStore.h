@@ -10,19 +10,17 @@
 
 class InMemorySettingsStore : public ISettingsStore {
 public:
-    std::string ReadString(const std::string& section, const std::string& key,
-                           const std::string& defaultValue) const override;
     void WriteString(const std::string& section, const std::string& key,
                      const std::string& value) override;
-    int ReadInt(const std::string& section, const std::string& key,
-                int defaultValue) const override;
-    void WriteInt(const std::string& section, const std::string& key, int value) override;
 
     bool Contains(const std::string& section, const std::string& key) const;
     void Remove(const std::string& section, const std::string& key);
     int WriteCount() const { return m_nWrites; }
 
 private:
+    bool Read(const std::string& section, const std::string& key,
+              std::string& value) const override;
+
     std::map<std::pair<std::string, std::string>, std::string> m_values;
     int m_nWrites = 0;
 };

@@ -1,11 +1,7 @@
 #include "Win32SettingsStore.h"
 
-#include "TextUtil.h"
 #include "WideText.h"
 
-#include <cerrno>
-#include <climits>
-#include <cstdlib>
 #include <vector>
 #include <windows.h>
 
@@ -107,13 +103,6 @@ bool Win32SettingsStore::Read(const std::string& section, const std::string& key
     }
 }
 
-std::string Win32SettingsStore::ReadString(const std::string& section, const std::string& key,
-                                           const std::string& defaultValue) const
-{
-    std::string value;
-    return Read(section, key, value) ? value : defaultValue;
-}
-
 void Win32SettingsStore::WriteString(const std::string& section, const std::string& key,
                                      const std::string& value)
 {
@@ -128,24 +117,6 @@ void Win32SettingsStore::WriteString(const std::string& section, const std::stri
                                text.c_str(), m_iniFile.c_str());
 }
 
-int Win32SettingsStore::ReadInt(const std::string& section, const std::string& key,
-                                int defaultValue) const
-{
-    std::string value;
-    if (!Read(section, key, value))
-        return defaultValue;
-    // The whole trimmed text must be a number, as on Linux.
-    const std::string number = text::Trim(value);
-    if (number.empty())
-        return defaultValue;
-    char* end = nullptr;
-    errno = 0;
-    const long n = std::strtol(number.c_str(), &end, 10);
-    if (*end != '\0' || errno == ERANGE || n < INT_MIN || n > INT_MAX)
-        return defaultValue;
-    return static_cast<int>(n);
-}
-
 void Win32SettingsStore::WriteInt(const std::string& section, const std::string& key, int value)
 {
     if (m_iniFile.empty()) {
@@ -154,5 +125,5 @@ void Win32SettingsStore::WriteInt(const std::string& section, const std::string&
                       &number, sizeof number);
         return;
     }
-    WriteString(section, key, std::to_string(value));
+    ISettingsStore::WriteInt(section, key, value);
 }

@@ -18,20 +18,17 @@ public:
     // that any folder name is kept.
     explicit Win32SettingsStore(const std::string& iniFile);
 
-    std::string ReadString(const std::string& section, const std::string& key,
-                           const std::string& defaultValue) const override;
     void WriteString(const std::string& section, const std::string& key,
                      const std::string& value) override;
-    int ReadInt(const std::string& section, const std::string& key,
-                int defaultValue) const override;
+    // In the registry a number is a REG_DWORD.
     void WriteInt(const std::string& section, const std::string& key, int value) override;
 
     // The registry key of a section below HKEY_CURRENT_USER.
     static std::string RegistryKey(const std::string& section);
 
 private:
-    // The stored text, or false when nothing is stored.
-    bool Read(const std::string& section, const std::string& key, std::string& value) const;
+    bool Read(const std::string& section, const std::string& key,
+              std::string& value) const override;
 
     std::wstring m_iniFile; // empty: the registry
 };

@@ -24,43 +24,27 @@ QtSettingsStore::QtSettingsStore(const std::string& iniFile)
 
 QtSettingsStore::~QtSettingsStore() = default;
 
-std::string QtSettingsStore::ReadString(const std::string& section, const std::string& key,
-                                        const std::string& defaultValue) const
+bool QtSettingsStore::Read(const std::string& section, const std::string& key,
+                           std::string& text) const
 {
     m_settings->sync(); // see what another process or another store object wrote
     const QVariant value = m_settings->value(Path(section, key));
     if (!value.isValid())
-        return defaultValue;
+        return false;
     // An unquoted value with commas, as a person may type it into the file
     // (WindowPos=0,1,...), reads as a list of its parts; it is the text of
     // those parts joined by the commas again.
     if (value.typeId() == QMetaType::QStringList)
-        return value.toStringList().join(QLatin1Char(',')).toStdString();
-    return value.toString().toStdString();
+        text = value.toStringList().join(QLatin1Char(',')).toStdString();
+    else
+        text = value.toString().toStdString();
+    return true;
 }
 
 void QtSettingsStore::WriteString(const std::string& section, const std::string& key,
                                   const std::string& value)
 {
     m_settings->setValue(Path(section, key), QString::fromStdString(value));
-    m_settings->sync();
-}
-
-int QtSettingsStore::ReadInt(const std::string& section, const std::string& key,
-                             int defaultValue) const
-{
-    m_settings->sync();
-    const QVariant value = m_settings->value(Path(section, key));
-    if (!value.isValid())
-        return defaultValue;
-    bool ok = false;
-    const int n = value.toString().trimmed().toInt(&ok);
-    return ok ? n : defaultValue;
-}
-
-void QtSettingsStore::WriteInt(const std::string& section, const std::string& key, int value)
-{
-    m_settings->setValue(Path(section, key), value);
     m_settings->sync();
 }
 

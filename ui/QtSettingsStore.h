@@ -19,16 +19,14 @@ public:
     explicit QtSettingsStore(const std::string& iniFile);
     ~QtSettingsStore() override;
 
-    std::string ReadString(const std::string& section, const std::string& key,
-                           const std::string& defaultValue) const override;
     void WriteString(const std::string& section, const std::string& key,
                      const std::string& value) override;
-    int ReadInt(const std::string& section, const std::string& key,
-                int defaultValue) const override;
-    void WriteInt(const std::string& section, const std::string& key, int value) override;
 
     std::string FileName() const;
 
 private:
+    bool Read(const std::string& section, const std::string& key,
+              std::string& value) const override;
+
     std::unique_ptr<QSettings> m_settings;
 };
