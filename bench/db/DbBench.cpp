@@ -6,6 +6,7 @@
 // describing. Last, the trial execution of a sample procedure rolled back
 // against committed.
 
+#include "BenchSupport.h"
 #include "CDatabase.h"
 #include "ClassWriters.h"
 #include "GenerationRequest.h"
@@ -31,16 +32,6 @@
 #include <vector>
 
 namespace {
-
-class SilentUser : public IUserInteraction {
-public:
-    bool AskYesNo(const std::string&) override { return true; }
-    void ShowMessage(const std::string& text, MessageIcon) override
-    {
-        std::fprintf(stderr, "db_bench: %s\n", text.c_str());
-        std::exit(1);
-    }
-};
 
 struct Timing {
     double ms;
@@ -218,7 +209,7 @@ int main(int argc, char** argv)
     if (!OpenSource(db, "DSN=QuorvaneBench"))
         return 1;
     InMemorySettingsStore settings;
-    SilentUser user;
+    SilentUser user("db_bench");
     const std::string kind = "MICROSOFT SQL SERVER";
 
     auto procedures = [](SQLHSTMT h) {

@@ -6,6 +6,7 @@
 //
 //   describe_bench CONNECTION-STRING [RUNS]
 
+#include "BenchSupport.h"
 #include "CDatabase.h"
 #include "InMemorySettingsStore.h"
 #include "ProcedureColumnCatalog.h"
@@ -21,22 +22,6 @@
 #include <vector>
 
 namespace {
-
-class SilentUser : public IUserInteraction {
-public:
-    bool AskYesNo(const std::string&) override { return true; }
-    void ShowMessage(const std::string& text, MessageIcon) override
-    {
-        std::fprintf(stderr, "describe_bench: %s\n", text.c_str());
-        std::exit(1);
-    }
-};
-
-double Median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
 
 // One way of finding the columns, in ms; exits when it does not find them
 // the way it is meant to.
@@ -93,7 +78,7 @@ int main(int argc, char** argv)
     }
     const int runs = argc > 2 ? std::max(1, std::atoi(argv[2])) : 21;
     CDatabase db;
-    SilentUser user;
+    SilentUser user("describe_bench");
     RunShowingFailures(user, [&] {
         db.SetLoginTimeout(0);
         return db.OpenEx(argv[1]);

@@ -5,6 +5,8 @@
 // of 100,000 procedures). Prints the figures of each run, their medians and
 // the two ratios against the goal of at most 1.5 each.
 
+#include "BenchSupport.h"
+
 #include <sql.h>
 #include <sqlext.h>
 
@@ -82,12 +84,6 @@ bool Measure(const std::vector<std::string>& argv, Figures& figures)
     figures.cpuSeconds = static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
                          static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
     return true;
-}
-
-double Median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
 }
 
 } // namespace

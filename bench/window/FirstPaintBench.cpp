@@ -8,6 +8,7 @@
 //   first_paint_bench [runs]   (under the platform QT_QPA_PLATFORM names;
 //                               run.sh-first-paint runs it under Xvfb)
 
+#include "BenchSupport.h"
 #include "CMainFrame.h"
 #include "CVexoApp.h"
 
@@ -131,12 +132,6 @@ bool RunChild(const char* self, const char* kind, Run& run)
         return false;
     run.ms = paintedAt - start;
     return true;
-}
-
-double Median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 //     listing and describe called directly on a connection of their own
 //     (goal: at most 1.1 times).
 
+#include "BenchSupport.h"
 #include "CMainFrame.h"
 #include "CVexoListView.h"
 #include "CVexoResultSetView.h"
@@ -39,12 +40,6 @@ constexpr int kRefreshRuns = 15;
 double Ms(Clock::duration d)
 {
     return std::chrono::duration<double, std::milli>(d).count();
-}
-
-double Median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
 }
 
 void FailOnMessages(const WindowFixture& w, const char* where)
