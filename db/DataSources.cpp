@@ -1,6 +1,7 @@
 #include "DataSources.h"
 
 #include "OdbcHandle.h"
+#include "TextUtil.h"
 
 #include <sqlext.h>
 
@@ -75,17 +76,11 @@ DataSourceFiles DefaultDataSourceFiles()
 DataSourceFiles ParseOdbcinstReport(const std::string& report)
 {
     DataSourceFiles files;
-    size_t start = 0;
-    while (start < report.size()) {
-        size_t end = report.find('\n', start);
-        if (end == std::string::npos)
-            end = report.size();
-        const std::string line = report.substr(start, end - start);
+    for (const std::string& line : text::Split(report, '\n')) {
         if (std::string user = ReportValue(line, "USER DATA SOURCES"); !user.empty())
             files.user = user;
         if (std::string system = ReportValue(line, "SYSTEM DATA SOURCES"); !system.empty())
             files.system = system;
-        start = end + 1;
     }
     return files;
 }

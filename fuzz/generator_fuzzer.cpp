@@ -15,6 +15,7 @@
 #include "HeaderWriter.h"
 #include "ImplementationWriter.h"
 #include "ProcedureColumnTable.h"
+#include "TextUtil.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -99,13 +100,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     ProcedureColumnTable table;
     std::string name;
     const std::string rest(reinterpret_cast<const char*>(data), size);
-    size_t start = 0;
-    while (start < rest.size()) {
-        size_t end = rest.find('\x1e', start);
-        if (end == std::string::npos)
-            end = rest.size();
-        const std::string row = rest.substr(start, end - start);
-        start = end + 1;
+    for (const std::string& row : text::Split(rest, '\x1e')) {
         if (row.size() < 3)
             continue;
         const auto pick = [&](size_t i, size_t n) {

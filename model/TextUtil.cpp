@@ -28,6 +28,20 @@ std::string Trim(const std::string& s)
     return TrimLeft(TrimRight(s));
 }
 
+std::vector<std::string> Split(const std::string& s, char separator)
+{
+    std::vector<std::string> pieces;
+    size_t start = 0;
+    while (start < s.size()) {
+        size_t end = s.find(separator, start);
+        if (end == std::string::npos)
+            end = s.size();
+        pieces.push_back(s.substr(start, end - start));
+        start = end + 1;
+    }
+    return pieces;
+}
+
 namespace {
 
 // The length of the UTF-8 sequence at s[i], or 0 when none starts there.

@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <string>
+#include <vector>
 
 namespace text {
 
@@ -12,6 +13,9 @@ std::string Trim(const std::string& s);
 std::string TrimLeft(const std::string& s);
 std::string TrimRight(const std::string& s);
 std::string ToUpperAscii(std::string s);
+// The pieces of s between the separators, in order; a separator at the end
+// starts no further piece, so "" and "a;" give no empty last piece.
+std::vector<std::string> Split(const std::string& s, char separator);
 // Whether s is well-formed UTF-8 (no overlong forms, surrogates or values
 // beyond U+10FFFF).
 bool IsValidUtf8(const std::string& s);

@@ -76,16 +76,10 @@ std::string EncodeTrialValues(const TrialValues& values)
 TrialValues DecodeTrialValues(const std::string& text)
 {
     TrialValues values;
-    size_t start = 0;
-    while (start <= text.size()) {
-        size_t end = text.find(';', start);
-        if (end == std::string::npos)
-            end = text.size();
-        const std::string entry = text.substr(start, end - start);
+    for (const std::string& entry : text::Split(text, ';')) {
         const size_t equals = entry.find('=');
         if (equals != std::string::npos)
             values[Unescape(entry.substr(0, equals))] = Unescape(entry.substr(equals + 1));
-        start = end + 1;
     }
     return values;
 }

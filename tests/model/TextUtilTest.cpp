@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <string>
+#include <vector>
 
 // Each group boundary, from no comma up to the largest count.
 TEST(GroupedDecimal, CommasBetweenThousandsOnly)
@@ -22,6 +24,19 @@ TEST(GroupedDecimal, CommasBetweenThousandsOnly)
     };
     for (const auto& [value, grouped] : cases)
         EXPECT_EQ(text::GroupedDecimal(value), grouped) << value;
+}
+
+// Empty pieces stand between separators and at the start, never after a
+// separator at the end.
+TEST(Split, PiecesBetweenSeparatorsWithoutATrailingEmptyOne)
+{
+    using Pieces = std::vector<std::string>;
+    const std::pair<const char*, Pieces> cases[] = {
+        {"", {}},    {"a", {"a"}},      {"a;b", {"a", "b"}},      {"a;", {"a"}},
+        {";", {""}}, {";a", {"", "a"}}, {"a;;b", {"a", "", "b"}}, {"a;b;;", {"a", "b", ""}},
+    };
+    for (const auto& [textIn, pieces] : cases)
+        EXPECT_EQ(text::Split(textIn, ';'), pieces) << textIn;
 }
 
 // Each boundary of the UTF-8 forms: the first and last value of each length,
