@@ -18,25 +18,10 @@ here=$(cd "$(dirname "$0")" && pwd)
 
 usage() { echo "usage: $0 start DIR [--driver PATH] [--bench] [--bench-large] [--bench-listing] | stop DIR" >&2; exit 2; }
 
-server_pid() {
-    local pidfile=$1/mariadb.pid
-    [ -s "$pidfile" ] || return 1
-    local pid
-    pid=$(cat "$pidfile")
-    kill -0 "$pid" 2>/dev/null || return 1
-    echo "$pid"
-}
+# shellcheck source=pid-file.sh
+. "$here/pid-file.sh"
 
-stop_server() {
-    local dir=$1 pid
-    pid=$(server_pid "$dir") || return 0
-    kill "$pid"
-    for _ in $(seq 1 300); do
-        kill -0 "$pid" 2>/dev/null || return 0
-        sleep 0.1
-    done
-    kill -9 "$pid" 2>/dev/null || true
-}
+stop_server() { stop_by_pid_file "$1/mariadb.pid" 30; }
 
 # The server runs as whoever starts the bed. As root it must be told so; a
 # plain user gets a socket-authenticated account of their own name, which is

@@ -18,34 +18,10 @@ freetds=/usr/lib/x86_64-linux-gnu/odbc/libtdsodbc.so
 
 usage() { echo "usage: $0 start DIR [--with-bed DIR] [--catalog FILE]... | stop DIR" >&2; exit 2; }
 
-# A server that has ended but is not yet reaped by its new parent (it
-# outlives the script that started it) counts as gone.
-running() {
-    local state
-    state=$(ps -o stat= -p "$1" 2>/dev/null) || return 1
-    [ "${state:0:1}" != Z ]
-}
+# shellcheck source=pid-file.sh
+. "$here/pid-file.sh"
 
-server_pid() {
-    local pidfile=$1/tds.pid
-    [ -s "$pidfile" ] || return 1
-    local pid
-    pid=$(cat "$pidfile")
-    running "$pid" || return 1
-    echo "$pid"
-}
-
-stop_server() {
-    local dir=$1 pid
-    pid=$(server_pid "$dir") || return 0
-    kill "$pid"
-    for _ in $(seq 1 100); do
-        running "$pid" || { rm -f "$dir/tds.pid"; return 0; }
-        sleep 0.05
-    done
-    kill -9 "$pid" 2>/dev/null || true
-    rm -f "$dir/tds.pid"
-}
+stop_server() { stop_by_pid_file "$1/tds.pid" 5; }
 
 start() {
     local dir=$1 bed=$2
