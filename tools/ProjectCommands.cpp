@@ -180,6 +180,19 @@ ClassTexts TextsOf(const Project& project, const ProjectClass& c, const Generati
             HeaderText(request, table, GuidSuffixFor(KeptGuid(project, c)))};
 }
 
+// Describes the class's procedure and, when it was described, works out
+// both files of the class.
+ProjectCatalog::Found DescribeAndMakeTexts(const Project& project, const ProjectClass& c,
+                                           Session& session, IUserInteraction& user,
+                                           ClassTexts& texts)
+{
+    ProcedureColumnTable table;
+    const ProjectCatalog::Found found = Describe(session, c, table, user);
+    if (found == ProjectCatalog::Found::Described)
+        texts = TextsOf(project, c, RequestFor(project, c, table), table);
+    return found;
+}
+
 // Whether the file at path already holds exactly this text: an unchanged
 // class leaves its files alone, so nothing that depends on them (a build)
 // sees them change.
@@ -194,14 +207,12 @@ enum class Generated { Unchanged, Written, Dropped, Failed };
 Generated GenerateClass(const Project& project, const ProjectClass& c, Session& session)
 {
     ClassUser user(c.procedure);
-    ProcedureColumnTable table;
-    const ProjectCatalog::Found found = Describe(session, c, table, user);
+    ClassTexts texts;
+    const ProjectCatalog::Found found = DescribeAndMakeTexts(project, c, session, user, texts);
     if (found == ProjectCatalog::Found::Dropped)
         return Generated::Dropped;
     if (found == ProjectCatalog::Found::Failed)
         return Generated::Failed;
-    const GenerationRequest request = RequestFor(project, c, table);
-    const ClassTexts texts = TextsOf(project, c, request, table);
     // The files that changed are written as one pair through the usual
     // file rules.
     std::vector<GeneratedText> changed;
@@ -370,16 +381,14 @@ Checked CheckClass(const Project& project, const ProjectClass& c, bool mayHoldTe
                    Session& session)
 {
     ClassUser user(c.procedure);
-    ProcedureColumnTable table;
-    const ProjectCatalog::Found found = Describe(session, c, table, user);
+    ClassTexts texts;
+    const ProjectCatalog::Found found = DescribeAndMakeTexts(project, c, session, user, texts);
     if (found == ProjectCatalog::Found::Dropped) {
         PrintDropped(c);
         return Checked::Dropped;
     }
     if (found == ProjectCatalog::Found::Failed)
         return Checked::Failed;
-    const GenerationRequest request = RequestFor(project, c, table);
-    const ClassTexts texts = TextsOf(project, c, request, table);
     const bool ignoreEol = session.options.ignoreEol;
     const Outcome first = CompareWithFile(PathOf(project, c.fileName), texts.implementation,
                                           ignoreEol, mayHoldTemporaryFiles, user);
