@@ -69,7 +69,6 @@ void CRecordset::AllocStatusArrays()
 {
     m_cache.clear();
     m_nCachedRows = 0;
-    m_nFirstCachedRow = 0;
     m_nCurrentRow = -1;
     m_bFetchedAll = false;
 }
@@ -149,12 +148,38 @@ void CRecordset::Close()
     m_fields.clear();
     m_cache.clear();
     m_nCachedRows = 0;
-    m_nFirstCachedRow = 0;
     m_nCurrentRow = -1;
     m_bFetchedAll = false;
     m_bOpen = false;
     m_bBOF = m_bEOF = true;
 }
+
+namespace {
+
+// A fetched text column: the indicator gives the length unless the value
+// was cut; NULL leaves it empty.
+void AssignFetchedText(const char* buffer, SQLLEN indicator, int maxLength, std::string& text)
+{
+    if (indicator == SQL_NULL_DATA) {
+        text.clear();
+        return;
+    }
+    auto limit = static_cast<size_t>(maxLength - 1);
+    size_t length = indicator >= 0 && static_cast<size_t>(indicator) < limit
+                        ? static_cast<size_t>(indicator)
+                        : strnlen(buffer, limit);
+    text.assign(buffer, length);
+}
+
+// A fetched integer column; NULL gives the kind's pseudo-NULL.
+int32_t FetchedNumber(FieldKind kind, SQLLEN indicator, int32_t number)
+{
+    if (indicator != SQL_NULL_DATA)
+        return number;
+    return kind == FieldKind::Int ? kRfxIntPseudoNull : kRfxLongPseudoNull;
+}
+
+} // namespace
 
 bool CRecordset::FetchRow()
 {
@@ -165,28 +190,19 @@ bool CRecordset::FetchRow()
         m_bFetchedAll = true;
         return false;
     }
-    if (m_nOpenType == forwardOnly) {
-        m_cache.clear();
-        m_nFirstCachedRow = m_nCachedRows;
-    }
+    // A forward-only recordset keeps no row: the values go straight to the
+    // members, so a long listing copies each value once.
+    const bool keep = m_nOpenType != forwardOnly;
     for (const auto& field : m_fields) {
         const BoundField& f = *field;
-        m_cache.emplace_back();
-        CachedValue& value = m_cache.back();
-        bool isNull = f.indicator == SQL_NULL_DATA;
-        switch (f.kind) {
-        case FieldKind::Text:
-            if (!isNull) {
-                // The indicator gives the length unless the value was cut.
-                auto limit = static_cast<size_t>(f.maxLength - 1);
-                size_t length = f.indicator >= 0 && static_cast<size_t>(f.indicator) < limit
-                                    ? static_cast<size_t>(f.indicator)
-                                    : strnlen(f.text.get(), limit);
-                value.text.assign(f.text.get(), length);
-            }
-            break;
-        case FieldKind::Int: value.number = isNull ? kRfxIntPseudoNull : f.number; break;
-        case FieldKind::Long: value.number = isNull ? kRfxLongPseudoNull : f.number; break;
+        if (f.kind == FieldKind::Text) {
+            std::string& text =
+                keep ? m_cache.emplace_back().text : *static_cast<std::string*>(f.member);
+            AssignFetchedText(f.text.get(), f.indicator, f.maxLength, text);
+        } else {
+            int32_t& number =
+                keep ? m_cache.emplace_back().number : *static_cast<int32_t*>(f.member);
+            number = FetchedNumber(f.kind, f.indicator, f.number);
         }
     }
     ++m_nCachedRows;
@@ -197,7 +213,10 @@ bool CRecordset::FetchRow()
 
 void CRecordset::LoadRow(size_t row)
 {
-    const size_t first = (row - m_nFirstCachedRow) * m_fields.size();
+    m_nCurrentRow = static_cast<long>(row);
+    if (m_nOpenType == forwardOnly)
+        return; // the members hold it since its fetch
+    const size_t first = row * m_fields.size();
     for (size_t i = 0; i < m_fields.size(); ++i) {
         const BoundField& f = *m_fields[i];
         if (f.kind == FieldKind::Text)
@@ -205,7 +224,6 @@ void CRecordset::LoadRow(size_t row)
         else
             *static_cast<int32_t*>(f.member) = m_cache[first + i].number;
     }
-    m_nCurrentRow = static_cast<long>(row);
 }
 
 void CRecordset::MoveNext()
@@ -225,7 +243,8 @@ void CRecordset::MoveNext()
 
 void CRecordset::MoveFirst()
 {
-    if (!m_bOpen || m_nFirstCachedRow > 0)
+    // Past its first row a forward-only recordset cannot go back.
+    if (!m_bOpen || (m_nOpenType == forwardOnly && m_nCachedRows > 1))
         return;
     if (m_nCachedRows == 0 && !FetchRow()) {
         m_bBOF = m_bEOF = true;

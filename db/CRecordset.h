@@ -4,9 +4,9 @@
 // allocated by the constructor when the connection is open; bound column
 // buffers belong to the recordset and never move while it is open. Every
 // fetched row is kept, so MoveFirst after the opening fetch works; a
-// forward-only recordset keeps only the current row, so a long result
-// costs no more memory than a short one, and MoveFirst does nothing once
-// it has moved past the first row.
+// forward-only recordset fetches straight into its members and keeps no
+// row, so a long result costs no more memory than a short one, and
+// MoveFirst does nothing once it has moved past the first row.
 
 #include "CDatabase.h"
 #include "CFieldExchange.h"
@@ -119,8 +119,7 @@ private:
     std::vector<std::unique_ptr<BoundField>> m_fields;
     // Every fetched row, field after field, row after row.
     std::deque<CachedValue> m_cache;
-    size_t m_nCachedRows = 0;     // fetched so far
-    size_t m_nFirstCachedRow = 0; // the row the cache starts with
-    long m_nCurrentRow = -1;      // -1 before the first fetch
+    size_t m_nCachedRows = 0; // fetched so far (a forward-only recordset caches none)
+    long m_nCurrentRow = -1;  // -1 before the first fetch
     bool m_bFetchedAll = false;
 };

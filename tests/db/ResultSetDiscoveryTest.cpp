@@ -220,8 +220,10 @@ TEST(ParameterTypes, DefaultFieldTypesAndTextLengths)
 
 TEST(Recordset, NullMarkersAndTextCut)
 {
-    // A recordset of our own over a query: NULL leaves the markers, long
-    // text is cut to the field's 254 characters.
+    // A recordset of our own over a query: NULL leaves the markers, even
+    // after a row with values, and long text is cut to the field's 254
+    // characters; a snapshot and a forward-only result give the same rows,
+    // and only the snapshot goes back to its first.
     struct Probe : CRecordset {
         using CRecordset::CRecordset;
         void DoFieldExchange(CFieldExchange* pFX) override
@@ -237,21 +239,29 @@ TEST(Recordset, NullMarkersAndTextCut)
     };
     CDatabase db;
     Connect(db, "QuorvaneSqlServer");
-    Probe rs(&db);
-    ASSERT_TRUE(rs.Open(AFX_DB_USE_DEFAULT_TYPE,
-                        "SELECT NULL, NULL, NULL UNION ALL SELECT REPEAT('x', 300), 7, 8",
-                        CRecordset::executeDirect));
-    ASSERT_FALSE(rs.IsEOF());
-    EXPECT_EQ(rs.text, "");
-    EXPECT_EQ(rs.number, 32484);
-    EXPECT_EQ(rs.wide, 1246576928);
-    rs.MoveNext();
-    ASSERT_FALSE(rs.IsEOF());
-    EXPECT_EQ(rs.text, std::string(254, 'x'));
-    EXPECT_EQ(rs.number, 7);
-    EXPECT_EQ(rs.wide, 8);
-    rs.MoveNext();
-    EXPECT_TRUE(rs.IsEOF());
+    for (int openType : {AFX_DB_USE_DEFAULT_TYPE, int(CRecordset::forwardOnly)}) {
+        SCOPED_TRACE(openType);
+        Probe rs(&db);
+        ASSERT_TRUE(rs.Open(openType,
+                            "SELECT REPEAT('x', 300), 7, 8 UNION ALL SELECT NULL, NULL, NULL",
+                            CRecordset::executeDirect));
+        rs.MoveFirst(); // on the first row already
+        ASSERT_FALSE(rs.IsEOF());
+        EXPECT_EQ(rs.text, std::string(254, 'x'));
+        EXPECT_EQ(rs.number, 7);
+        EXPECT_EQ(rs.wide, 8);
+        rs.MoveNext();
+        ASSERT_FALSE(rs.IsEOF());
+        EXPECT_EQ(rs.text, "");
+        EXPECT_EQ(rs.number, 32484);
+        EXPECT_EQ(rs.wide, 1246576928);
+        rs.MoveNext();
+        EXPECT_TRUE(rs.IsEOF());
+        rs.MoveFirst();
+        const bool forwardOnly = openType == CRecordset::forwardOnly;
+        EXPECT_EQ(rs.IsEOF(), forwardOnly);
+        EXPECT_EQ(rs.number, forwardOnly ? 32484 : 7);
+    }
 }
 
 TEST(LostConnection, ServerKilledMidWorkGivesClearErrorsAndNoCrash)
