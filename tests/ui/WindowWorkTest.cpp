@@ -19,6 +19,7 @@
 #include "WindowTestSupport.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QLabel>
 #include <QMenu>
 #include <QTest>
@@ -432,3 +433,31 @@ TEST(CatalogWorkerCancel, ReachesACallThatHadNotStartedWaitingWhenTheFirstCancel
 }
 
 } // namespace
+
+// A cancel the wait has not seen yet wins over a login that has ended
+// meanwhile: the user gave it up, so it does not connect.
+TEST(ConnectionLogin, ACancelAfterTheLoginEndedStillGivesCancelled)
+{
+    ConnectionLogin login("DSN=QuorvaneSqlServer", 30);
+    ASSERT_EQ(login.Wait(), ConnectionLogin::Outcome::Connected);
+    login.Cancel();
+    EXPECT_EQ(login.Wait(), ConnectionLogin::Outcome::Cancelled);
+    EXPECT_EQ(ConnectionLogin::AbandonedLogins(), 0) << "an ended login is not left running";
+}
+
+// An application that quits ends the wait: the login still running is
+// given up like a cancelled one, and ends by itself.
+TEST(ConnectionLogin, AQuitDuringTheLoginAbandonsIt)
+{
+    {
+        ConnectionLogin login("DSN=QuorvaneSqlServer;LoginDelayMs=1000", 30);
+        QTimer::singleShot(0, [] { QCoreApplication::exit(0); });
+        EXPECT_EQ(login.Wait(), ConnectionLogin::Outcome::Cancelled);
+        EXPECT_EQ(ConnectionLogin::AbandonedLogins(), 1);
+    }
+    EXPECT_TRUE(QTest::qWaitFor([] { return ConnectionLogin::AbandonedLogins() == 0; }, 15000));
+    // The quit holds until the application's loop runs again; this lets
+    // the tests after this one run their loops.
+    QTimer::singleShot(0, [] { QCoreApplication::exit(0); });
+    QCoreApplication::exec();
+}
