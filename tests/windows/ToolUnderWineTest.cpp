@@ -246,4 +246,17 @@ TEST_F(ToolUnderWineWithBed, ProjectGeneratesAndChecks)
     EXPECT_NE(run.out.find("+++ "), std::string::npos) << run.out;
 }
 
+// A login that never ends in time (the test driver waits 30 s before it
+// logs in, whatever the login timeout says): the give-up timer ends the
+// tool at --timeout and its grace, with one line and status 2.
+TEST_F(ToolUnderWineWithBed, ALoginThatDoesNotEndInTimeIsGivenUp)
+{
+    const ChildRun run =
+        Run({"--connect", "DSN=QuorvaneSqlServer;LoginDelayMs=30000", "--list", "--timeout", "1"});
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.err,
+              "quorvane-gen: the data source did not answer within 1 seconds (--timeout)\n");
+    EXPECT_EQ(run.out, "");
+}
+
 } // namespace
