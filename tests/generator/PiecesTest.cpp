@@ -421,6 +421,28 @@ TEST(Header, DeclarationsAndBlocks)
     EXPECT_EQ(text.find("Move("), std::string::npos);
 }
 
+// The parameter block follows the counts or the rows, whichever has one.
+TEST(Header, ParamBlockForUncountedRowsAndForCountsWithoutRows)
+{
+    ProcedureColumnTable uncounted;
+    AddRows(uncounted, {{"@id", "Param_Input", "long"}});
+    GenerationRequest request = RequestFor(uncounted, "CNoop", "Noop.cpp");
+    request.counts.ParamCount = 0;
+    request.counts.InputParamCount = 0;
+    EXPECT_NE(HeaderText(request, uncounted, "")
+                  .find("\tDECLARE_DYNAMIC(CNoop)\r\n\r\n"
+                        "// Param data\r\n\tlong m_idParam;\r\n"),
+              std::string::npos);
+
+    ProcedureColumnTable none;
+    request = RequestFor(none, "CNoop", "Noop.cpp");
+    request.counts.ParamCount = 2;
+    EXPECT_NE(HeaderText(request, none, "")
+                  .find("\tDECLARE_DYNAMIC(CNoop)\r\n\r\n"
+                        "// Param data\r\n\r\n\tBOOL ExecDirect();"),
+              std::string::npos);
+}
+
 TEST(Header, EveryRequestGetsANewGuard)
 {
     ProcedureColumnTable table;

@@ -14,6 +14,19 @@ void AddCatalogRow(ProcedureColumnTable& table, const char* name, int32_t column
         table.SetScale(table.RowCount() - 1, scale);
 }
 
+// Counts the summary notices; the row notices are not looked at here.
+struct SummaryCounter : IProcedureColumnTableObserver {
+    void BeforeInsertRow(int) override {}
+    void AfterInsertRow(int) override {}
+    void BeforeRemoveRow(int) override {}
+    void AfterRemoveRow(int) override {}
+    void BeforeRemoveAllRows() override {}
+    void AfterRemoveAllRows() override {}
+    void CellChanged(int, int) override {}
+    void SummaryChanged() override { ++summaries; }
+    int summaries = 0;
+};
+
 TEST(ProcedureColumnTable, ReturnValueAndTwoInputsAreCounted)
 {
     ProcedureColumnTable table;
@@ -49,7 +62,11 @@ TEST(ProcedureColumnTable, KindTextsAndCounters)
     };
     for (const Case& c : cases) {
         ProcedureColumnTable table;
+        SummaryCounter observer;
+        table.SetObserver(&observer);
         EXPECT_EQ(table.GetColumnKindText(c.code), c.text) << c.code;
+        // A counted kind tells the observer; an unknown one changes nothing.
+        EXPECT_EQ(observer.summaries, c.text[0] == '<' ? 0 : 1) << c.code;
         EXPECT_EQ(table.FieldCount(), c.fields) << c.code;
         EXPECT_EQ(table.ParamCount(), c.params) << c.code;
         EXPECT_EQ(table.InputParamCount(), c.in) << c.code;
