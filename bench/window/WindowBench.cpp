@@ -44,7 +44,7 @@ double Ms(Clock::duration d)
 
 void FailOnMessages(const WindowFixture& w, const char* where)
 {
-    for (const ShownText& message : w.user.messages)
+    for (const ShownMessage& message : w.user.messages)
         std::fprintf(stderr, "window_bench (%s): %s\n", where, message.text.c_str());
     if (!w.user.messages.empty() || !w.document.IsConnected())
         std::exit(1);

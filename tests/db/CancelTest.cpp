@@ -34,7 +34,7 @@ struct CancelCase {
     // so the fixed wait before the cancel does not depend on how long the
     // preparation takes on a loaded machine.
     using Step = std::function<bool(CDatabase&, ProcedureColumnTable&, InMemorySettingsStore&,
-                                    RecordingUser&)>;
+                                    ScriptedUser&)>;
     Step prepare;
     Step work;
 };
@@ -45,26 +45,24 @@ TEST(CancelSignal, StopsRunningWorkWhichThenFailsAsCancelledAndLeavesTheConnecti
         {"trial execution of a procedure that sleeps 30 s", "QuorvaneSlow",
          "SQLCancel during SQLExecDirect\n",
          [](CDatabase& db, ProcedureColumnTable& table, InMemorySettingsStore& settings,
-            RecordingUser& user) {
+            ScriptedUser& user) {
              return FillFromCatalog(db, table, "sp_sleeps", true, settings, user);
          },
          [](CDatabase& db, ProcedureColumnTable& table, InMemorySettingsStore& settings,
-            RecordingUser& user) { return ExecuteProcedure(db, table, settings, user); }},
+            ScriptedUser& user) { return ExecuteProcedure(db, table, settings, user); }},
         {"listing whose catalog query takes 30 s", "QuorvaneSqlServer;CatalogDelayMs=30000",
          "SQLCancel during SQLProcedures\n", nullptr,
          [](CDatabase& db, ProcedureColumnTable&, InMemorySettingsStore& settings,
-            RecordingUser& user) {
-             return FillProcedureList(db, kMsSqlServer, settings, user).ok;
-         }},
+            ScriptedUser& user) { return FillProcedureList(db, kMsSqlServer, settings, user).ok; }},
         {"describe whose catalog query takes 30 s", "QuorvaneSqlServer;CatalogDelayMs=30000",
          "SQLCancel during SQLProcedureColumns\n", nullptr,
          [](CDatabase& db, ProcedureColumnTable& table, InMemorySettingsStore& settings,
-            RecordingUser& user) {
+            ScriptedUser& user) {
              return FillFromCatalog(db, table, "sp_fails", true, settings, user);
          }},
         {"listing at 200 ms a row", "QuorvaneSqlServer;FetchDelayMs=200", "", nullptr,
          [](CDatabase& db, ProcedureColumnTable&, InMemorySettingsStore& settings,
-            RecordingUser& user) {
+            ScriptedUser& user) {
              const ProcedureListing listing = FillProcedureList(db, kMsSqlServer, settings, user);
              EXPECT_LT(listing.names.size(), 5u) << "the listing stopped early";
              return listing.ok;
@@ -76,7 +74,7 @@ TEST(CancelSignal, StopsRunningWorkWhichThenFailsAsCancelledAndLeavesTheConnecti
         CDatabase db;
         Connect(db, std::string(c.dataSource) + ";CancelLog=" + cancelLog);
         InMemorySettingsStore settings;
-        RecordingUser user;
+        ScriptedUser user;
         ProcedureColumnTable table;
         if (c.prepare) {
             ASSERT_TRUE(c.prepare(db, table, settings, user)) << c.what;
@@ -101,7 +99,7 @@ TEST(CancelSignal, StopsRunningWorkWhichThenFailsAsCancelledAndLeavesTheConnecti
         EXPECT_EQ(seen.str(), c.cancelsSeen) << c.what;
 
         db.SetCancelSignal(nullptr);
-        RecordingUser after;
+        ScriptedUser after;
         EXPECT_TRUE(FillProcedureList(db, kMsSqlServer, settings, after).ok) << c.what;
         EXPECT_TRUE(db.IsOpen());
         EXPECT_TRUE(after.messages.empty()) << c.what;

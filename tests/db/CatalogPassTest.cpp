@@ -57,7 +57,7 @@ TEST_P(CatalogPassBed, EveryProcedureGetsTheTableOfItsOwnDescribe)
     Connect(db, GetParam().connect);
     const std::string upper = CheckServer(db).dbmsNameUpper;
     InMemorySettingsStore settings;
-    RecordingUser user;
+    ScriptedUser user;
     ProjectCatalog catalog(db, upper, settings);
     ASSERT_TRUE(catalog.List(user));
     std::vector<std::string> procedures = catalog.ListedNames();
@@ -103,7 +103,7 @@ TEST(CatalogPass, OneCatalogCallPerOwnerServesTheWholeProjectOverFreeTds)
     CDatabase db;
     Connect(db, tdsbed::ConnectString("QuorvaneTdsSqlServer", app).substr(4));
     InMemorySettingsStore settings;
-    RecordingUser user;
+    ScriptedUser user;
     const std::string upper = CheckServer(db).dbmsNameUpper;
     ProjectCatalog catalog(db, upper, settings);
     ASSERT_TRUE(catalog.List(user));
@@ -126,7 +126,7 @@ TEST(CatalogPass, AFewClassesOfALargeCatalogAreDescribedOneByOne)
     CDatabase db;
     Connect(db, "QuorvaneOddNames");
     InMemorySettingsStore settings;
-    RecordingUser user;
+    ScriptedUser user;
     const std::string upper = CheckServer(db).dbmsNameUpper;
     ProjectCatalog catalog(db, upper, settings);
     ASSERT_TRUE(catalog.List(user));
@@ -143,7 +143,7 @@ TEST(CatalogPass, ADriverWithoutTheCatalogFunctionFallsBackToItsNotice)
     CDatabase db;
     Connect(db, "QuorvaneNoProcedureColumns");
     InMemorySettingsStore settings;
-    RecordingUser user;
+    ScriptedUser user;
     ProjectCatalog catalog(db, CheckServer(db).dbmsNameUpper, settings);
     ASSERT_TRUE(catalog.List(user));
     catalog.Plan(catalog.ListedNames());

@@ -1,6 +1,7 @@
 #pragma once
-// Shared pieces of the database tests: a scripted user, connecting to the
-// test bed's data sources, and a private server a test may kill.
+// Shared pieces of the database tests: work run as a command runs it,
+// connecting to the test bed's data sources, and a private server a test
+// may kill.
 
 #include "CDatabase.h"
 #include "InMemorySettingsStore.h"
@@ -8,35 +9,13 @@
 #include "ProcedureCatalog.h"
 #include "ProcedureColumnCatalog.h"
 #include "ResultSetDiscovery.h"
+#include "ScriptedUser.h"
 #include "ShowFailures.h"
-#include "UserInteraction.h"
 
 class ProcedureColumnTable;
 
 #include <string>
 #include <vector>
-
-struct ShownMessage {
-    std::string text;
-    MessageIcon icon;
-};
-
-class RecordingUser : public IUserInteraction {
-public:
-    bool AskYesNo(const std::string& text) override
-    {
-        questions.push_back(text);
-        return answerYes;
-    }
-    void ShowMessage(const std::string& text, MessageIcon icon) override
-    {
-        messages.push_back({text, icon});
-    }
-
-    bool answerYes = true;
-    std::vector<std::string> questions;
-    std::vector<ShownMessage> messages;
-};
 
 // The database work as a command or view update runs it: a failure is
 // shown to user and the work counts as failed.

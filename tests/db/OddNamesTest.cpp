@@ -6,6 +6,7 @@
 #include "CStoredProcedures.h"
 #include "ClassWriters.h"
 #include "DbTestSupport.h"
+#include "FileBytes.h"
 #include "GenerationRequest.h"
 #include "ProcedureCatalog.h"
 #include "ProcedureColumnCatalog.h"
@@ -17,8 +18,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <sys/stat.h>
 #include <vector>
@@ -95,7 +94,7 @@ protected:
     CDatabase db;
     ProcedureColumnTable table;
     InMemorySettingsStore settings;
-    RecordingUser user;
+    ScriptedUser user;
 };
 
 std::string Sorted(std::vector<std::string> v)
@@ -105,14 +104,6 @@ std::string Sorted(std::vector<std::string> v)
     for (const std::string& s : v)
         all += s + "\n";
     return all;
-}
-
-std::string ReadFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
 }
 
 TEST_F(OddNames, CatalogReportsGroupNumbersAndTheListCutsOnlyThem)
@@ -149,7 +140,7 @@ std::string CompileErrors(const std::vector<std::string>& implementations,
     const std::string output = folder + "/compile.txt";
     if (std::system((command + " >'" + output + "' 2>&1").c_str()) == 0)
         return {};
-    return "the compile check failed:\n" + ReadFile(output);
+    return "the compile check failed:\n" + ReadBytes(output);
 }
 
 TEST_F(OddNames, EachIsDescribedExecutedWhereTheServerCanAndGeneratedAndCompiles)
@@ -189,7 +180,7 @@ TEST_F(OddNames, EachIsDescribedExecutedWhereTheServerCanAndGeneratedAndCompiles
         EXPECT_TRUE(WriteHeaderFile(request, context).written);
         implementations.push_back(folder + "/" + request.FileName);
         const std::string literal = p.literal.empty() ? p.callText : p.literal;
-        EXPECT_NE(ReadFile(implementations.back()).find("return _T(\"" + literal + "\");"),
+        EXPECT_NE(ReadBytes(implementations.back()).find("return _T(\"" + literal + "\");"),
                   std::string::npos)
             << literal;
     }

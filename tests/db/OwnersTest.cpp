@@ -74,7 +74,7 @@ protected:
     CDatabase m_db;
     std::string m_database;
     InMemorySettingsStore m_settings;
-    RecordingUser m_user;
+    ScriptedUser m_user;
 };
 
 TEST_F(AnywhereOwners, AnOwnerOtherThanTheConnectedUserIsShownDescribedAndCalled)

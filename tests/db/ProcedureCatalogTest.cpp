@@ -11,7 +11,7 @@
 
 namespace {
 
-ProcedureListing List(const char* dsn, const ISettingsStore& settings, RecordingUser& user)
+ProcedureListing List(const char* dsn, const ISettingsStore& settings, ScriptedUser& user)
 {
     CDatabase db;
     Connect(db, dsn);
@@ -31,7 +31,7 @@ TEST(ProcedureCatalog, SqlServerKindListsEveryRoutineCutAtTheSemicolon)
     InMemorySettingsStore settings;
     for (int showSP : {0, 1}) {
         settings::WriteInt(settings, settings::ShowSP, showSP);
-        RecordingUser user;
+        ScriptedUser user;
         ProcedureListing listing = List("QuorvaneSqlServer", settings, user);
         EXPECT_TRUE(listing.ok);
         EXPECT_TRUE(user.messages.empty());
@@ -84,7 +84,7 @@ TEST(ProcedureCatalog, AnywhereKindQueriesSysobjectsByShowSP)
     InMemorySettingsStore settings;
     EXPECT_EQ(AnywhereProcedureQuery(settings),
               "SELECT name, user_name(uid) FROM sysobjects WHERE type = 'p' AND UID = 1");
-    RecordingUser user;
+    ScriptedUser user;
     ProcedureListing listing = List("QuorvaneAnywhere", settings, user);
     EXPECT_TRUE(listing.ok);
     EXPECT_EQ(listing.names, (std::vector<std::string>{"list_orders", "count_orders"}));
@@ -102,7 +102,7 @@ TEST(ProcedureCatalog, AnywhereKindQueriesSysobjectsByShowSP)
 TEST(ProcedureCatalog, EmptyDatabaseIsNoFailure)
 {
     InMemorySettingsStore settings;
-    RecordingUser user;
+    ScriptedUser user;
     ProcedureListing listing = List("QuorvaneEmpty", settings, user);
     EXPECT_TRUE(listing.ok);
     EXPECT_TRUE(listing.names.empty());
@@ -113,7 +113,7 @@ TEST(ProcedureCatalog, EmptyDatabaseIsNoFailure)
 TEST(ProcedureCatalog, MissingSQLProceduresIsReportedAndFails)
 {
     InMemorySettingsStore settings;
-    RecordingUser user;
+    ScriptedUser user;
     ProcedureListing listing = List("QuorvaneNoProcedures", settings, user);
     EXPECT_FALSE(listing.ok);
     EXPECT_TRUE(listing.names.empty());
@@ -127,7 +127,7 @@ TEST(ProcedureCatalog, QueryFailureShowsTheDriverMessage)
     // The SQL Server kind's database has no sysobjects table.
     CDatabase db;
     Connect(db, "QuorvaneSqlServer");
-    RecordingUser user;
+    ScriptedUser user;
     std::vector<std::string> names;
     EXPECT_FALSE(
         ListAnywhereProcedures(db, "SELECT name FROM sysobjects WHERE type = 'p'", names, user));
@@ -144,7 +144,7 @@ TEST(ProcedureCatalog, NeitherKindListsNothing)
     CDatabase db;
     Connect(db, "QuorvaneMariaDB");
     InMemorySettingsStore settings;
-    RecordingUser user;
+    ScriptedUser user;
     ProcedureListing listing = FillProcedureList(db, "MARIADB", settings, user);
     EXPECT_TRUE(listing.ok);
     EXPECT_TRUE(listing.names.empty());

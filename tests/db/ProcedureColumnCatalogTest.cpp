@@ -60,7 +60,7 @@ protected:
     CDatabase db;
     ProcedureColumnTable table;
     InMemorySettingsStore settings;
-    RecordingUser user;
+    ScriptedUser user;
 };
 
 } // namespace
@@ -213,7 +213,7 @@ TEST(Recordset, MoveFirstAfterReadingReturnsToRowOne)
 {
     CDatabase db;
     Connect(db, "QuorvaneSqlServer");
-    RecordingUser user;
+    ScriptedUser user;
     CStoredProcedureColumns rs(&db);
     ASSERT_TRUE(rs.Open(nullptr, nullptr, "sp\\_orders", nullptr, -1));
     EXPECT_FALSE(rs.IsBOF());

@@ -3,6 +3,7 @@
 // alter and drop procedures.
 
 #include "SilentPort.h"
+#include "ToolProcess.h"
 
 #include <gtest/gtest.h>
 
@@ -10,46 +11,22 @@
 #include <sqlext.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
-#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <pty.h>
-#include <sstream>
 #include <string>
 #include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
 namespace fs = std::filesystem;
 
 namespace {
-
-struct ToolRun {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
-
-std::string ReadFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-void WriteFile(const std::string& path, const std::string& text)
-{
-    std::ofstream(path, std::ios::binary) << text;
-}
 
 bool Contains(const std::string& text, const std::string& part)
 {
@@ -129,75 +106,32 @@ const char* const kProcedures[] = {
     "CREATE PROCEDURE p_total (IN a INT, OUT t INT) SET t = a",
 };
 
-class ProjectCommands : public ::testing::Test {
+class ProjectCommands : public ToolTest {
 protected:
     void SetUp() override
     {
-        char pattern[] = "/tmp/quorvane-project-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir = pattern;
         database = "quorvane_project_" + std::to_string(getpid()) + "_" + std::to_string(++serial);
         FreshProcedures();
         dataSource = "DSN=QuorvaneSqlServer;DATABASE=" + database;
         project = dir + "/project.json";
     }
-    void TearDown() override
-    {
-        server.Run("DROP DATABASE IF EXISTS " + database);
-        fs::remove_all(dir);
-    }
+    void TearDown() override { server.Run("DROP DATABASE IF EXISTS " + database); }
 
     // Runs quorvane-gen with --settings in the work folder, the text as its
     // standard input; its standard output goes to a terminal when asked.
-    ToolRun Tool(std::vector<std::string> args, const std::string& input = "",
-                 bool terminal = false)
+    ChildRun Tool(std::vector<std::string> args, const std::string& input = "",
+                  bool terminal = false)
     {
-        args.push_back("--settings");
-        args.push_back(dir + "/settings.ini");
-        WriteFile(dir + "/in", input);
-        int master = -1, slave = -1;
-        if (terminal && openpty(&master, &slave, nullptr, nullptr, nullptr) != 0)
-            return ToolRun();
-        const pid_t child = fork();
-        if (child == 0) {
-            if (!workingFolder.empty() && chdir(workingFolder.c_str()) != 0)
-                _exit(126);
-            const int in = open((dir + "/in").c_str(), O_RDONLY);
-            const int out =
-                terminal ? slave : open((dir + "/out").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-            const int err = open((dir + "/err").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-            dup2(in, 0);
-            dup2(out, 1);
-            dup2(err, 2);
-            if (prepareChild)
-                prepareChild();
-            std::vector<char*> argv{const_cast<char*>(QUORVANE_GEN)};
-            for (std::string& a : args)
-                argv.push_back(&a[0]);
-            argv.push_back(nullptr);
-            execv(QUORVANE_GEN, argv.data());
-            _exit(127);
-        }
-        ToolRun run;
-        if (terminal) {
-            close(slave);
-            char buffer[4096];
-            for (ssize_t n;
-                 (n = read(master, buffer, sizeof buffer)) > 0 || (n < 0 && errno == EINTR);)
-                if (n > 0)
-                    run.out.append(buffer, static_cast<size_t>(n));
-            close(master);
-        }
-        int status = 0;
-        waitpid(child, &status, 0);
-        run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        if (!terminal)
-            run.out = ReadFile(dir + "/out");
-        run.err = ReadFile(dir + "/err");
-        return run;
+        ChildOptions options;
+        options.folder = workingFolder;
+        options.input = input;
+        if (terminal)
+            options.terminal = ChildOptions::Terminal::ForOutput;
+        options.prepare = prepareChild;
+        return ToolTest::Tool(std::move(args), options);
     }
 
-    ToolRun Init(std::vector<std::string> more = {})
+    ChildRun Init(std::vector<std::string> more = {})
     {
         std::vector<std::string> args = {"--connect", dataSource, "--init-project", project};
         args.insert(args.end(), more.begin(), more.end());
@@ -207,13 +141,13 @@ protected:
     // A project of the three procedures, generated into the work folder.
     void Generated()
     {
-        ToolRun run = Init();
+        ChildRun run = Init();
         ASSERT_EQ(run.status, 0) << run.err;
         run = Tool({"--project", project});
         ASSERT_EQ(run.status, 0) << run.err;
     }
 
-    std::string File(const std::string& name) const { return ReadFile(dir + "/" + name); }
+    std::string File(const std::string& name) const { return ReadBytes(dir + "/" + name); }
 
     // Run in the tool's process before it starts, when set.
     std::function<void()> prepareChild;
@@ -230,7 +164,6 @@ protected:
     static int serial;
     std::string workingFolder; // the tool's current folder; empty: the test's
     Server server;
-    std::string dir;
     std::string database;
     std::string dataSource;
     std::string project;
@@ -247,7 +180,7 @@ std::string FirstLine(const std::string& text)
 
 TEST_F(ProjectCommands, InitGenerateAndCheckGiveZero)
 {
-    ToolRun run = Init();
+    ChildRun run = Init();
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.out, project + ": 3 classes\n");
     const std::string written = File("project.json");
@@ -277,7 +210,7 @@ TEST_F(ProjectCommands, InitGenerateAndCheckGiveZero)
     EXPECT_EQ(Tool({"--project", project, "--quiet"}).out, "");
 
     // A project file is never replaced.
-    WriteFile(project, "{}");
+    WriteBytes(project, "{}");
     run = Init();
     EXPECT_EQ(run.status, 1);
     EXPECT_TRUE(Contains(run.err, "already exists")) << run.err;
@@ -296,7 +229,7 @@ TEST_F(ProjectCommands, InitWhoseWriteFailsPartWayLeavesNoProjectFile)
         const rlimit limit{kLimit, kLimit};
         setrlimit(RLIMIT_FSIZE, &limit);
     };
-    ToolRun run = Init();
+    ChildRun run = Init();
     EXPECT_EQ(run.status, 1) << run.err;
     EXPECT_TRUE(Contains(run.err, project)) << run.err;
     EXPECT_EQ(run.out, "");
@@ -317,7 +250,7 @@ TEST_F(ProjectCommands, AnAlteredProcedureMakesCheckShowTheNewMember)
     server.Run("CREATE PROCEDURE " + database +
                ".p_orders (IN p_id INT, IN p_region VARCHAR(20)) SELECT p_id AS id");
 
-    const ToolRun run = Tool({"--project", project, "--check"});
+    const ChildRun run = Tool({"--project", project, "--check"});
     EXPECT_EQ(run.status, 1) << run.err;
     const std::string path = dir + "/p_orders.h";
     EXPECT_TRUE(Contains(run.out, "--- " + path + "\n+++ " + path + "\t(generated)\n")) << run.out;
@@ -344,7 +277,7 @@ TEST_F(ProjectCommands, RegeneratingMatchesAgainAndKeepsTheGuid)
     for (const char* name : {"p_plain.h", "p_plain.cpp", "p_orders.h"})
         fs::last_write_time(dir + "/" + name, longAgo);
 
-    ToolRun run = Tool({"--project", project});
+    ChildRun run = Tool({"--project", project});
     ASSERT_EQ(run.status, 0) << run.err;
     for (const char* name : {"p_plain.h", "p_plain.cpp"})
         EXPECT_EQ(fs::last_write_time(dir + "/" + name), longAgo)
@@ -360,7 +293,7 @@ TEST_F(ProjectCommands, RegeneratingMatchesAgainAndKeepsTheGuid)
     EXPECT_EQ(run.out, "3 classes checked: all match\n");
 
     // A header whose guard is not of the generated form gets a new GUID.
-    WriteFile(dir + "/p_plain.h", "#ifndef\t_P_PLAIN_H_\r\n");
+    WriteBytes(dir + "/p_plain.h", "#ifndef\t_P_PLAIN_H_\r\n");
     run = Tool({"--project", project, "--only", "p_plain"});
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_TRUE(Contains(FirstLine(File("p_plain.h")), "#if !defined(QRVN_P_PLAIN_H__"));
@@ -373,7 +306,7 @@ TEST_F(ProjectCommands, ADroppedProcedureIsDriftWhileTheOthersAreWritten)
     // Without parameters the catalog tells nothing about it: the listing does.
     server.Run("DROP PROCEDURE " + database + ".p_plain");
 
-    ToolRun run = Tool({"--project", project});
+    ChildRun run = Tool({"--project", project});
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.err, "");
     EXPECT_EQ(run.out, "dropped: p_plain (class Cp_plain, files p_plain.cpp, p_plain.h)\n"
@@ -407,12 +340,12 @@ TEST_F(ProjectCommands, WrongProjectFilesAreRefusedAndNothingIsWritten)
         {R"({"dataSource": ")" + dataSource + R"(", "folder": "."})", "\"classes\": missing"},
     };
     for (const auto& [json, problem] : cases) {
-        WriteFile(project, json);
+        WriteBytes(project, json);
         for (const char* mode : {"", "--check"}) {
             std::vector<std::string> args = {"--project", project};
             if (*mode)
                 args.push_back(mode);
-            const ToolRun run = Tool(args);
+            const ChildRun run = Tool(args);
             EXPECT_EQ(run.status, 2) << json;
             EXPECT_EQ(run.err, "quorvane-gen: " + project + ": " + problem + "\n");
             EXPECT_EQ(run.out, "");
@@ -430,15 +363,15 @@ TEST_F(ProjectCommands, WrongProjectFilesAreRefusedAndNothingIsWritten)
 // first class is written, whichever class names it.
 TEST_F(ProjectCommands, ATooLongProcedureNameIsRefusedBeforeAnyClassIsWritten)
 {
-    WriteFile(project, R"({"dataSource": ")" + dataSource + R"(", "folder": ".", "classes": [
+    WriteBytes(project, R"({"dataSource": ")" + dataSource + R"(", "folder": ".", "classes": [
         {"procedure": "p_orders", "class": "COrders"},
         {"procedure": ")" + std::string(521, 'p') +
-                           R"(", "class": "CLong"}]})");
+                            R"(", "class": "CLong"}]})");
     for (const char* mode : {"", "--check"}) {
         std::vector<std::string> args = {"--project", project};
         if (*mode)
             args.push_back(mode);
-        const ToolRun run = Tool(args);
+        const ChildRun run = Tool(args);
         EXPECT_EQ(run.status, 2) << run.err;
         // The data source's own limit, or 128 where it reports none.
         const int reported = server.SmallInfo(SQL_MAX_PROCEDURE_NAME_LEN);
@@ -464,9 +397,9 @@ TEST_F(ProjectCommands, CheckComparesOnlyRegularFilesAndReportsLeftTemporaryFile
     ASSERT_EQ(mkfifo((dir + "/p_orders.h").c_str(), 0644), 0);
     fs::remove(dir + "/p_total.cpp");
     fs::create_symlink("/dev/zero", dir + "/p_total.cpp");
-    WriteFile(dir + "/.p_plain.cpp.Ab12Cd.tmp", "half");
+    WriteBytes(dir + "/.p_plain.cpp.Ab12Cd.tmp", "half");
 
-    ToolRun run = Tool({"--project", project, "--check"});
+    ChildRun run = Tool({"--project", project, "--check"});
     EXPECT_EQ(run.status, 2) << run.out << run.err;
     EXPECT_EQ(run.err, "p_orders: " + dir + "/p_orders.h: not a regular file\np_total: " + dir +
                            "/p_total.cpp: not a regular file\n");
@@ -487,12 +420,12 @@ TEST_F(ProjectCommands, ADriverTheDriverManagerKnowsIsTakenByName)
 {
     const char* bed = std::getenv("ODBCSYSINI");
     ASSERT_NE(bed, nullptr);
-    WriteFile(project, R"({"dataSource": "DRIVER={QuorvaneRelabel};DbmsName=Microsoft SQL Server;)"
-                       R"(SOCKET=)" +
-                           std::string(bed) + "/mariadb.sock;USER=root;DATABASE=" + database +
-                           R"(;INITSTMT=SET SESSION sql_mode='MSSQL'", "folder": ".",
+    WriteBytes(project, R"({"dataSource": "DRIVER={QuorvaneRelabel};DbmsName=Microsoft SQL Server;)"
+                        R"(SOCKET=)" +
+                            std::string(bed) + "/mariadb.sock;USER=root;DATABASE=" + database +
+                            R"(;INITSTMT=SET SESSION sql_mode='MSSQL'", "folder": ".",
         "classes": [{"procedure": "p_plain", "class": "CPlain"}]})");
-    const ToolRun run = Tool({"--project", project});
+    const ChildRun run = Tool({"--project", project});
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_TRUE(fs::is_regular_file(dir + "/Plain.cpp"));
 }
@@ -503,7 +436,7 @@ TEST_F(ProjectCommands, CheckReportsMissingFiles)
     const std::string header = File("p_total.h");
     fs::remove(dir + "/p_total.h");
     fs::remove(dir + "/p_plain.cpp");
-    const ToolRun run = Tool({"--project", project, "--check"});
+    const ChildRun run = Tool({"--project", project, "--check"});
     EXPECT_EQ(run.status, 1);
     const std::string missing = "missing: " + dir + "/p_total.h\n--- /dev/null\n+++ " + dir +
                                 "/p_total.h\t(generated)\n@@ -0,0 +1," +
@@ -521,8 +454,8 @@ TEST_F(ProjectCommands, CheckReportsMissingFiles)
     fs::create_directory(dir + "/elsewhere");
     fs::rename(dir + "/p_plain.h", dir + "/elsewhere/p_plain.h");
     fs::create_symlink(dir + "/elsewhere/p_plain.h", dir + "/p_plain.h");
-    WriteFile(dir + "/elsewhere/.p_plain.h.x9Y8z7.tmp", "half");
-    ToolRun linked = Tool({"--project", project, "--check", "--only", "p_plain"});
+    WriteBytes(dir + "/elsewhere/.p_plain.h.x9Y8z7.tmp", "half");
+    ChildRun linked = Tool({"--project", project, "--check", "--only", "p_plain"});
     EXPECT_EQ(linked.status, 1);
     EXPECT_EQ(linked.out,
               "left by an interrupted run: " + dir +
@@ -531,8 +464,8 @@ TEST_F(ProjectCommands, CheckReportsMissingFiles)
 
     // A temporary file that a killed run left beside a class's file.
     ASSERT_EQ(Tool({"--project", project}).status, 0);
-    WriteFile(dir + "/.p_orders.h.a1B2c3.tmp", "half");
-    const ToolRun left = Tool({"--project", project, "--check"});
+    WriteBytes(dir + "/.p_orders.h.a1B2c3.tmp", "half");
+    const ChildRun left = Tool({"--project", project, "--check"});
     EXPECT_EQ(left.status, 1);
     EXPECT_EQ(left.out, "left by an interrupted run: " + dir +
                             "/.p_orders.h.a1B2c3.tmp\n3 classes checked: 1 differ: p_orders\n");
@@ -541,7 +474,7 @@ TEST_F(ProjectCommands, CheckReportsMissingFiles)
 TEST_F(ProjectCommands, ProgressLinesOnlyOnATerminal)
 {
     ASSERT_EQ(Init().status, 0);
-    ToolRun run = Tool({"--project", project}, "", true);
+    ChildRun run = Tool({"--project", project}, "", true);
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.out, "[1/3] p_orders -> p_orders.cpp, p_orders.h\r\n"
                        "[2/3] p_plain -> p_plain.cpp, p_plain.h\r\n"
@@ -566,12 +499,12 @@ TEST_F(ProjectCommands, ExecuteOfTheClassOverridesTheProjectsAndIsRolledBack)
     server.Run("CREATE PROCEDURE " + database +
                ".p_logged () BEGIN INSERT INTO runs VALUES (1); SELECT n FROM runs; END");
     fs::create_directory(dir + "/src");
-    WriteFile(project, R"({"dataSource": ")" + dataSource + R"(", "folder": "src",
+    WriteBytes(project, R"({"dataSource": ")" + dataSource + R"(", "folder": "src",
         "execute": true, "classes": [
           {"procedure": "p_orders", "class": "COrders"},
           {"procedure": "p_orders", "class": "COrdersBare", "execute": false},
           {"procedure": "p_logged", "class": "CLogged"}]})");
-    ToolRun run = Tool({"--project", project});
+    ChildRun run = Tool({"--project", project});
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_TRUE(
         Contains(File("src/Orders.h"), "// Field data\r\n\tlong m_id;\r\n\tCString m_label;"))
@@ -592,7 +525,7 @@ TEST_F(ProjectCommands, ExecuteOfTheClassOverridesTheProjectsAndIsRolledBack)
 
 TEST_F(ProjectCommands, ThePasswordComesFromStandardInputAndIsNeverWritten)
 {
-    ToolRun run = Init();
+    ChildRun run = Init();
     ASSERT_EQ(run.status, 0) << run.err;
     // The bed's server lets the socket's user in whatever the password.
     run = Tool({"--project", project, "--check", "--password", "-"}, "Stdin-Secret-5\n");
@@ -624,7 +557,7 @@ TEST_F(ProjectCommands, ThePasswordComesFromStandardInputAndIsNeverWritten)
 // other key of the file kept; a failed write leaves the file as it was.
 TEST_F(ProjectCommands, NewProceduresAreReportedAndUpdateProjectFollowsTheCatalog)
 {
-    WriteFile(project, R"({"dataSource": ")" + dataSource + R"(", "folder": ".",
+    WriteBytes(project, R"({"dataSource": ")" + dataSource + R"(", "folder": ".",
         "include": ["p_*"], "exclude": ["p_skip*"], "classes": [
           {"procedure": "p_orders", "class": "Cp_orders", "execute": true},
           {"procedure": "p_plain", "class": "Cp_plain"},
@@ -635,7 +568,7 @@ TEST_F(ProjectCommands, NewProceduresAreReportedAndUpdateProjectFollowsTheCatalo
         server.Run("CREATE PROCEDURE " + database + "." + sql);
     server.Run("DROP PROCEDURE " + database + ".p_plain");
 
-    ToolRun run = Tool({"--project", project, "--check"});
+    ChildRun run = Tool({"--project", project, "--check"});
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.out, "dropped: p_plain (class Cp_plain, files p_plain.cpp, p_plain.h)\n"
                        "new: p_new\n"
@@ -645,7 +578,7 @@ TEST_F(ProjectCommands, NewProceduresAreReportedAndUpdateProjectFollowsTheCatalo
         << "--only checks those classes alone";
 
     // A write that fails (a file size limit) keeps the old file.
-    const std::string before = ReadFile(project);
+    const std::string before = ReadBytes(project);
     prepareChild = [] {
         const rlimit limit{256, 256};
         setrlimit(RLIMIT_FSIZE, &limit);
@@ -655,7 +588,7 @@ TEST_F(ProjectCommands, NewProceduresAreReportedAndUpdateProjectFollowsTheCatalo
     prepareChild = nullptr;
     EXPECT_EQ(run.status, 1);
     EXPECT_TRUE(Contains(run.err, project + " is as it was")) << run.err;
-    EXPECT_EQ(ReadFile(project), before);
+    EXPECT_EQ(ReadBytes(project), before);
 
     const std::string dropped = "dropped: p_plain (class Cp_plain, files p_plain.cpp, p_plain.h)\n";
     run = Tool({"--project", project, "--update-project"});
@@ -667,12 +600,12 @@ TEST_F(ProjectCommands, NewProceduresAreReportedAndUpdateProjectFollowsTheCatalo
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.out, "removed: p_plain (class Cp_plain, files p_plain.cpp, p_plain.h)\n" +
                            project + ": 0 added, 1 removed\n");
-    const std::string updated = ReadFile(project);
+    const std::string updated = ReadBytes(project);
     for (const char* part : {"\"exclude\": [", "\"execute\": true", "\"procedure\": \"p_new\""})
         EXPECT_TRUE(Contains(updated, part)) << updated;
     EXPECT_FALSE(Contains(updated, "p_plain"));
     EXPECT_EQ(Tool({"--project", project, "--update-project"}).out, project + ": up to date\n");
-    EXPECT_EQ(ReadFile(project), updated);
+    EXPECT_EQ(ReadBytes(project), updated);
 
     ASSERT_EQ(Tool({"--project", project}).status, 0);
     run = Tool({"--project", project, "--check"});
@@ -684,13 +617,13 @@ TEST_F(ProjectCommands, NewProceduresAreReportedAndUpdateProjectFollowsTheCatalo
 // list: system procedures only when the "ShowSP" setting says so.
 TEST_F(ProjectCommands, NewProceduresOfTheAnywhereKindFollowShowSp)
 {
-    WriteFile(project, R"({"dataSource": "DSN=QuorvaneAnywhere", "folder": ".",
+    WriteBytes(project, R"({"dataSource": "DSN=QuorvaneAnywhere", "folder": ".",
         "include": ["*"], "classes": [{"procedure": "list_orders", "class": "CListOrders"}]})");
-    ToolRun run = Tool({"--project", project, "--check"});
+    ChildRun run = Tool({"--project", project, "--check"});
     EXPECT_EQ(run.status, 1);
     EXPECT_TRUE(Contains(run.out, "\nnew: count_orders\n")) << run.out;
     EXPECT_FALSE(Contains(run.out, "sa_system_helper")) << run.out;
-    WriteFile(dir + "/settings.ini", "[Settings]\nShowSP=1\n");
+    WriteBytes(dir + "/settings.ini", "[Settings]\nShowSP=1\n");
     run = Tool({"--project", project, "--check"});
     EXPECT_TRUE(Contains(run.out, "\nnew: count_orders\nnew: sa_system_helper\n")) << run.out;
 }
@@ -739,7 +672,7 @@ TEST_F(ProjectCommands, ExitStatusesTellDriftFromBreakage)
          1,
          "3 classes checked: 1 new: p_new"},
         {"unreadable project file",
-         [&] { WriteFile(project, "{\"dataSource\": "); },
+         [&] { WriteBytes(project, "{\"dataSource\": "); },
          {"--check"},
          2,
          ""},
@@ -763,7 +696,7 @@ TEST_F(ProjectCommands, ExitStatusesTellDriftFromBreakage)
         c.change();
         std::vector<std::string> args = {"--project", project};
         args.insert(args.end(), c.args.begin(), c.args.end());
-        const ToolRun run = Tool(args);
+        const ChildRun run = Tool(args);
         EXPECT_EQ(run.status, c.status) << c.what << "\n" << run.out << run.err;
         const std::string& shown = c.status == 2 ? run.err : run.out;
         const size_t end = shown.size() - (shown.empty() ? 0 : 1);
@@ -785,7 +718,7 @@ TEST_F(ProjectCommands, TheDiffAppliesWithGitApplyAndPatch)
 {
     const std::string repo = dir + "/repo";
     fs::create_directories(repo + "/src");
-    WriteFile(repo + "/project.json", R"({"dataSource": ")" + dataSource + R"(", "folder": "src",
+    WriteBytes(repo + "/project.json", R"({"dataSource": ")" + dataSource + R"(", "folder": "src",
         "classes": [{"procedure": "p_orders", "class": "COrders"},
                     {"procedure": "p_total", "class": "CTotal"}]})");
     const auto sh = [&](const std::string& command) {
@@ -805,9 +738,9 @@ TEST_F(ProjectCommands, TheDiffAppliesWithGitApplyAndPatch)
         fs::remove(repo + "/src/Total.h");
     };
     drift();
-    ToolRun run = Tool({"--project", "project.json", "--check"});
+    ChildRun run = Tool({"--project", "project.json", "--check"});
     ASSERT_EQ(run.status, 1) << run.err;
-    WriteFile(dir + "/check.patch", run.out);
+    WriteBytes(dir + "/check.patch", run.out);
     EXPECT_TRUE(Contains(run.out, "--- ./src/Orders.h\n+++ ./src/Orders.h\t(generated)\n"));
     EXPECT_EQ(sh("patch -p0 --dry-run < '" + dir + "/check.patch'"), 0);
     ASSERT_EQ(sh("git apply '" + dir + "/check.patch'"), 0);
@@ -828,7 +761,7 @@ TEST_F(ProjectCommands, TheDiffAppliesWithGitApplyAndPatch)
                  "git add --renormalize -A . && "
                  "git commit -qm lf && rm -rf src && git checkout -q -- src"),
               0);
-    ASSERT_FALSE(Contains(ReadFile(repo + "/src/Orders.h"), "\r"));
+    ASSERT_FALSE(Contains(ReadBytes(repo + "/src/Orders.h"), "\r"));
     EXPECT_EQ(Tool({"--project", "project.json", "--check"}).status, 1);
     run = Tool({"--project", "project.json", "--check", "--ignore-eol"});
     EXPECT_EQ(run.status, 0) << run.out;
@@ -836,7 +769,7 @@ TEST_F(ProjectCommands, TheDiffAppliesWithGitApplyAndPatch)
     run = Tool({"--project", "project.json", "--check", "--ignore-eol"});
     ASSERT_EQ(run.status, 1);
     EXPECT_FALSE(Contains(run.out, "\r"));
-    WriteFile(dir + "/lf.patch", run.out);
+    WriteBytes(dir + "/lf.patch", run.out);
     ASSERT_EQ(sh("git apply '" + dir + "/lf.patch'"), 0);
     EXPECT_EQ(Tool({"--project", "project.json", "--check", "--ignore-eol"}).out,
               "2 classes checked: all match\n");
@@ -846,9 +779,9 @@ TEST_F(ProjectCommands, TheDiffAppliesWithGitApplyAndPatch)
 // QUORVANE_DATA_SOURCE, over the file's; never with a password.
 TEST_F(ProjectCommands, TheDataSourceCanBeGivenForTheRun)
 {
-    WriteFile(project, R"({"dataSource": "DSN=QuorvaneNoSuchSource", "folder": ".",
+    WriteBytes(project, R"({"dataSource": "DSN=QuorvaneNoSuchSource", "folder": ".",
         "classes": [{"procedure": "p_orders", "class": "COrders"}]})");
-    ToolRun run = Tool({"--project", project, "--data-source", dataSource});
+    ChildRun run = Tool({"--project", project, "--data-source", dataSource});
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.out, "1 class: 1 written\n");
 
@@ -878,7 +811,7 @@ TEST_F(ProjectCommands, ASilentDataSourceEndsWithOneLineAndStatus2)
     ASSERT_NE(port.Port(), 0);
     const std::string silent =
         "DRIVER=MariaDB;SERVER=127.0.0.1;PORT=" + std::to_string(port.Port());
-    WriteFile(project, R"({"dataSource": ")" + silent + R"(", "folder": ".",
+    WriteBytes(project, R"({"dataSource": ")" + silent + R"(", "folder": ".",
         "classes": [{"procedure": "p_orders", "class": "COrders"}]})");
     const std::vector<std::string> commands[] = {
         {"--connect", silent, "--list"},
@@ -887,7 +820,7 @@ TEST_F(ProjectCommands, ASilentDataSourceEndsWithOneLineAndStatus2)
     };
     for (std::vector<std::string> args : commands) {
         args.insert(args.end(), {"--timeout", "1"});
-        const ToolRun run = Tool(args);
+        const ChildRun run = Tool(args);
         EXPECT_EQ(run.status, 2) << args[2];
         EXPECT_EQ(run.err,
                   "quorvane-gen: the data source did not answer within 1 seconds (--timeout)\n");
@@ -903,7 +836,7 @@ TEST_F(ProjectCommands, ValuesFromTheFileAndWhatEachRunFound)
     server.Run("CREATE PROCEDURE " + database +
                ".p_two () BEGIN SELECT 1 AS a; SELECT 2 AS b; END");
     server.Run("CREATE PROCEDURE " + database + ".p_none (IN a INT) SET @quorvane_a = a");
-    WriteFile(project, R"({"dataSource": ")" + dataSource + R"(", "folder": ".",
+    WriteBytes(project, R"({"dataSource": ")" + dataSource + R"(", "folder": ".",
         "execute": true, "describe": "run", "classes": [
           {"procedure": "p_five", "class": "CFive", "values": {"p": 5}},
           {"procedure": "p_five", "class": "CFiveBare", "describe": "first"},
@@ -913,7 +846,7 @@ TEST_F(ProjectCommands, ValuesFromTheFileAndWhatEachRunFound)
         "p_five: The procedure returned no result set; the class has no fields.\n"
         "p_two: The procedure returned 2 result sets; the class reads the first.\n"
         "p_none: The procedure returned no result set; the class has no fields.\n";
-    ToolRun run = Tool({"--project", project});
+    ChildRun run = Tool({"--project", project});
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.err, lines);
     EXPECT_TRUE(Contains(File("Five.h"), "// Field data\r\n\tlong m_five;")) << File("Five.h");
@@ -924,7 +857,7 @@ TEST_F(ProjectCommands, ValuesFromTheFileAndWhatEachRunFound)
     EXPECT_EQ(run.status, 0) << run.out << run.err;
     EXPECT_EQ(run.err, lines);
 
-    WriteFile(project, R"({"dataSource": ")" + dataSource + R"(", "folder": ".",
+    WriteBytes(project, R"({"dataSource": ")" + dataSource + R"(", "folder": ".",
         "execute": true, "classes": [
           {"procedure": "p_five", "class": "CFive", "values": {"p": "five"}}]})");
     run = Tool({"--project", project});

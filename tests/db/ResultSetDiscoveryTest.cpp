@@ -38,7 +38,7 @@ protected:
     CDatabase db;
     ProcedureColumnTable table;
     InMemorySettingsStore settings;
-    RecordingUser user;
+    ScriptedUser user;
 };
 
 } // namespace
@@ -271,7 +271,7 @@ TEST(LostConnection, ServerKilledMidWorkGivesClearErrorsAndNoCrash)
     CDatabase db;
     ASSERT_TRUE(db.OpenEx(server.ConnectString()));
     InMemorySettingsStore settings;
-    RecordingUser user;
+    ScriptedUser user;
     ProcedureColumnTable table;
     ASSERT_TRUE(FillFromCatalog(db, table, "sp_orders", true, settings, user));
     ASSERT_EQ(table.RowCount(), 3);
@@ -313,7 +313,7 @@ TEST(Binding, EachParameterIsBoundWithItsDirectionAndTypes)
         ASSERT_TRUE(db.OpenEx(std::string("DSN=QuorvaneSqlServer;BindLog=") + path));
         ProcedureColumnTable table;
         InMemorySettingsStore settings;
-        RecordingUser user;
+        ScriptedUser user;
         ASSERT_TRUE(FillFromCatalog(db, table, "sp_orders", true, settings, user));
         ASSERT_TRUE(ExecuteProcedure(db, table, settings, user));
     }

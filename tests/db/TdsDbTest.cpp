@@ -56,7 +56,7 @@ TEST(BothServers, ListingHoldsTheSampleProceduresCutAtTheGroupNumber)
         CDatabase db;
         Connect(db, server.dataSource);
         InMemorySettingsStore settings;
-        RecordingUser user;
+        ScriptedUser user;
         ProcedureListing listing = FillProcedureList(db, kMsSqlServer, settings, user);
         ASSERT_TRUE(listing.ok);
         EXPECT_TRUE(user.messages.empty());
@@ -88,7 +88,7 @@ TEST(BothServers, DescribeTakesTheNameLiterallyAndReadsEachParameterKind)
         for (const Case& c : cases) {
             SCOPED_TRACE(std::string(server.label) + " " + c.procedure);
             ProcedureColumnTable table;
-            RecordingUser user;
+            ScriptedUser user;
             ASSERT_TRUE(FillFromCatalog(db, table, c.procedure, true, settings, user));
             EXPECT_TRUE(user.messages.empty());
             std::vector<std::string> inputs = Column(table, 0, "Param_Input");
@@ -111,7 +111,7 @@ TEST(BothServers, TrialFindsTheResultColumnsAndAFailureKeepsItsMessage)
         InMemorySettingsStore settings;
 
         ProcedureColumnTable table;
-        RecordingUser user;
+        ScriptedUser user;
         ASSERT_TRUE(FillFromCatalog(db, table, "sp_orders", true, settings, user));
         ASSERT_TRUE(ExecuteProcedure(db, table, settings, user)) << user.messages.size();
         EXPECT_EQ(Column(table, 0, "Result_Col"),
@@ -119,7 +119,7 @@ TEST(BothServers, TrialFindsTheResultColumnsAndAFailureKeepsItsMessage)
         EXPECT_EQ(table.FieldCount(), 3);
 
         ProcedureColumnTable failing;
-        RecordingUser told;
+        ScriptedUser told;
         ASSERT_TRUE(FillFromCatalog(db, failing, "sp_fails", true, settings, told));
         EXPECT_FALSE(ExecuteProcedure(db, failing, settings, told));
         ASSERT_EQ(told.messages.size(), 1u);
@@ -141,7 +141,7 @@ TEST(TdsServer, CancelDuringASlowCallSendsAnAttention)
     Connect(db, tdsbed::ConnectString("QuorvaneTdsSlow", app).substr(4));
     InMemorySettingsStore settings;
     ProcedureColumnTable table;
-    RecordingUser user;
+    ScriptedUser user;
     ASSERT_TRUE(FillFromCatalog(db, table, "sp_sleeps", true, settings, user));
     CancelSignal signal;
     db.SetCancelSignal(&signal);
@@ -166,7 +166,7 @@ TEST(TdsServer, CancelDuringASlowCallSendsAnAttention)
     });
     EXPECT_NE(rollback, log.end());
 
-    RecordingUser after;
+    ScriptedUser after;
     EXPECT_TRUE(FillProcedureList(db, kMsSqlServer, settings, after).ok);
     EXPECT_TRUE(after.messages.empty());
 }

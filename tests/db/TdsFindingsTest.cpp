@@ -52,7 +52,7 @@ protected:
     CDatabase db;
     ProcedureColumnTable table;
     InMemorySettingsStore settings;
-    RecordingUser user;
+    ScriptedUser user;
     TrialFindings found;
 };
 
@@ -182,7 +182,7 @@ TEST(TdsFindingsOwners, AnotherOwnersProcedureIsDescribedByItsQualifiedName)
     CDatabase db;
     Connect(db, tdsbed::ConnectString("QuorvaneTdsOwners", app).substr(4));
     InMemorySettingsStore settings;
-    RecordingUser user;
+    ScriptedUser user;
     const struct {
         ListedProcedure procedure;
         const char* prepared;

@@ -19,28 +19,17 @@
 
 namespace {
 
-class TdsTool : public ::testing::Test {
+class TdsTool : public ToolTest {
 protected:
     void SetUp() override
     {
-        char pattern[] = "/tmp/quorvane-tds-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir = pattern;
-        std::ofstream(dir + "/settings.ini") << "[Settings]\n";
+        std::ofstream(settingsFile) << "[Settings]\n";
         app = tdsbed::UniqueApp(::testing::UnitTest::GetInstance()->current_test_info()->name());
     }
-    void TearDown() override { std::system(("rm -rf " + Quote(dir)).c_str()); }
 
     std::string Connect(const std::string& dsn = "QuorvaneTdsSqlServer") const
     {
         return tdsbed::ConnectString(dsn, app);
-    }
-
-    // input, when given, is the tool's standard input.
-    ToolRun Tool(std::vector<std::string> args, const std::string& input = "")
-    {
-        args.insert(args.end(), {"--settings", dir + "/settings.ini"});
-        return RunTool(QUORVANE_GEN, args, dir, input);
     }
 
     nlohmann::json Describe(const std::string& procedure, std::vector<std::string> more = {},
@@ -48,18 +37,17 @@ protected:
     {
         std::vector<std::string> args = {"--connect", Connect(dsn), "--describe", procedure};
         args.insert(args.end(), more.begin(), more.end());
-        ToolRun run = Tool(args);
+        ChildRun run = Tool(args);
         EXPECT_EQ(run.status, 0) << run.err;
         return nlohmann::json::parse(run.out, nullptr, false);
     }
 
-    std::string dir;
     std::string app;
 };
 
 TEST_F(TdsTool, ListAsksTheServersCatalogProcedureAndPrintsEveryProcedure)
 {
-    ToolRun run = Tool({"--connect", Connect(), "--list"});
+    ChildRun run = Tool({"--connect", Connect(), "--list"});
     ASSERT_EQ(run.status, 0) << run.err;
     std::vector<std::string> names = Lines(run.out);
     // The catalog's procedures, dbo's and the sales schema's alike.
@@ -73,7 +61,7 @@ TEST_F(TdsTool, ListAsksTheServersCatalogProcedureAndPrintsEveryProcedure)
 
 TEST_F(TdsTool, ListsTenThousandProcedures)
 {
-    ToolRun run = Tool({"--connect", Connect("QuorvaneTdsBench"), "--list"});
+    ChildRun run = Tool({"--connect", Connect("QuorvaneTdsBench"), "--list"});
     ASSERT_EQ(run.status, 0) << run.err;
     std::vector<std::string> names = Lines(run.out);
     ASSERT_EQ(names.size(), 10000u);
@@ -98,7 +86,7 @@ TEST_F(TdsTool, ServerKindDecidesBetweenListingAndRefusal)
                           Case{"QuorvaneTdsAnywhere", true, "ADAPTIVE SERVER ANYWHERE"},
                           Case{"QuorvaneTdsUnsupported", false, "ADAPTIVE SERVER ENTERPRISE"}}) {
         SCOPED_TRACE(c.dsn);
-        ToolRun run = Tool({"--connect", Connect(c.dsn), "--list"});
+        ChildRun run = Tool({"--connect", Connect(c.dsn), "--list"});
         if (c.accepted) {
             EXPECT_EQ(run.status, 0) << run.err;
             EXPECT_NE(run.out.find("sp_orders"), std::string::npos);
@@ -205,12 +193,12 @@ TEST_F(TdsTool, ProjectGeneratesOnOneConnectionAndCheckSeesAChangedFile)
     const std::string file = dir + "/project.json";
     std::ofstream(file) << project.dump(2);
 
-    ToolRun run = Tool({"--project", file});
+    ChildRun run = Tool({"--project", file});
     ASSERT_EQ(run.status, 0) << run.err;
-    EXPECT_NE(ReadFile(dir + "/Orders.h").find("m_amount"), std::string::npos)
+    EXPECT_NE(ReadBytes(dir + "/Orders.h").find("m_amount"), std::string::npos)
         << "the trial added the result columns";
-    EXPECT_NE(ReadFile(dir + "/Writes.cpp").find("{? = CALL sp_writes (?)}"), std::string::npos);
-    EXPECT_FALSE(ReadFile(dir + "/NoResult.cpp").empty());
+    EXPECT_NE(ReadBytes(dir + "/Writes.cpp").find("{? = CALL sp_writes (?)}"), std::string::npos);
+    EXPECT_FALSE(ReadBytes(dir + "/NoResult.cpp").empty());
 
     std::vector<nlohmann::json> log = tdsbed::Requests(app);
     EXPECT_EQ(std::count_if(log.begin(), log.end(),
@@ -221,10 +209,10 @@ TEST_F(TdsTool, ProjectGeneratesOnOneConnectionAndCheckSeesAChangedFile)
                e["undone"] == nlohmann::json::array({"dbo.sp_writes"});
     }));
 
-    ToolRun same = Tool({"--project", file, "--check"});
+    ChildRun same = Tool({"--project", file, "--check"});
     EXPECT_EQ(same.status, 0) << same.out << same.err;
     std::ofstream(dir + "/Orders.cpp", std::ios::app) << "// changed by hand\n";
-    ToolRun changed = Tool({"--project", file, "--check"});
+    ChildRun changed = Tool({"--project", file, "--check"});
     EXPECT_EQ(changed.status, 1) << changed.err;
     EXPECT_NE(changed.out.find("Orders.cpp"), std::string::npos) << changed.out;
     EXPECT_EQ(changed.out.find("Writes.cpp"), std::string::npos) << changed.out;
@@ -249,7 +237,7 @@ TEST_F(TdsTool, NamesNotInUtf8AreToldOnceAndGeneratedAsListed)
                                "ber",
                                true}}) {
         SCOPED_TRACE(c.dsn);
-        ToolRun list = Tool({"--connect", Connect(c.dsn), "--list"});
+        ChildRun list = Tool({"--connect", Connect(c.dsn), "--list"});
         ASSERT_EQ(list.status, 0) << list.err;
         std::vector<std::string> names = Lines(list.out);
         EXPECT_NE(std::find(names.begin(), names.end(), c.name), names.end());
@@ -260,10 +248,10 @@ TEST_F(TdsTool, NamesNotInUtf8AreToldOnceAndGeneratedAsListed)
             EXPECT_EQ(list.err.find(hint, first + 1), std::string::npos) << "said once";
         }
 
-        ToolRun generate = Tool({"--connect", Connect(c.dsn), "--procedure", c.name, "--class",
-                                 "CUber", "--dir", dir, "--yes"});
+        ChildRun generate = Tool({"--connect", Connect(c.dsn), "--procedure", c.name, "--class",
+                                  "CUber", "--dir", dir, "--yes"});
         ASSERT_EQ(generate.status, 0) << generate.err;
-        EXPECT_NE(ReadFile(dir + "/Uber.cpp").find("{? = CALL [" + c.name + "] (?)}"),
+        EXPECT_NE(ReadBytes(dir + "/Uber.cpp").find("{? = CALL [" + c.name + "] (?)}"),
                   std::string::npos);
     }
 }
@@ -299,7 +287,7 @@ std::vector<std::string> Sent(const std::vector<nlohmann::json>& log, const std:
 TEST_F(TdsTool, AnotherSchemasProcedureIsListedDescribedRunAndGeneratedWithItsOwner)
 {
     const std::string owners = Connect("QuorvaneTdsOwners");
-    ToolRun list = Tool({"--connect", owners, "--list"});
+    ChildRun list = Tool({"--connect", owners, "--list"});
     ASSERT_EQ(list.status, 0) << list.err;
     EXPECT_EQ(Lines(list.out),
               (std::vector<std::string>{"sp_dup", "fin.sp_twice", "hr.sp_twice",
@@ -323,11 +311,11 @@ TEST_F(TdsTool, AnotherSchemasProcedureIsListedDescribedRunAndGeneratedWithItsOw
     EXPECT_TRUE(called);
     EXPECT_TRUE(undone);
 
-    ToolRun gen = Tool({"--connect", owners, "--procedure", "sales.sp_report", "--class", "CReport",
-                        "--dir", dir, "--yes"});
+    ChildRun gen = Tool({"--connect", owners, "--procedure", "sales.sp_report", "--class",
+                         "CReport", "--dir", dir, "--yes"});
     ASSERT_EQ(gen.status, 0) << gen.err;
     EXPECT_NE(
-        ReadFile(dir + "/Report.cpp").find("\treturn _T(\"{? = CALL sales.sp_report (?)}\");"),
+        ReadBytes(dir + "/Report.cpp").find("\treturn _T(\"{? = CALL sales.sp_report (?)}\");"),
         std::string::npos);
 }
 
@@ -345,26 +333,26 @@ TEST_F(TdsTool, OddOwnerAndOddNameAreQuotedPartByPartAndRun)
             called || (e.value("name", "") == "[my schema].[odd]]name]" && e.value("found", false));
     EXPECT_TRUE(called);
 
-    ToolRun gen = Tool({"--connect", owners, "--procedure", "my schema.odd]name", "--class", "COdd",
-                        "--dir", dir, "--yes"});
+    ChildRun gen = Tool({"--connect", owners, "--procedure", "my schema.odd]name", "--class",
+                         "COdd", "--dir", dir, "--yes"});
     ASSERT_EQ(gen.status, 0) << gen.err;
-    EXPECT_NE(ReadFile(dir + "/Odd.cpp").find("{? = CALL [my schema].[odd]]name] (?)}"),
+    EXPECT_NE(ReadBytes(dir + "/Odd.cpp").find("{? = CALL [my schema].[odd]]name] (?)}"),
               std::string::npos);
     // The described table carries the owner, so generating from it calls
     // the same procedure.
     EXPECT_EQ(table["owner"], "my schema");
     std::ofstream(dir + "/odd.json") << table.dump();
-    ToolRun fromTable =
+    ChildRun fromTable =
         Tool({"--table", dir + "/odd.json", "--class", "COddTable", "--dir", dir, "--yes"});
     ASSERT_EQ(fromTable.status, 0) << fromTable.err;
-    EXPECT_NE(ReadFile(dir + "/OddTable.cpp").find("{? = CALL [my schema].[odd]]name] (?)}"),
+    EXPECT_NE(ReadBytes(dir + "/OddTable.cpp").find("{? = CALL [my schema].[odd]]name] (?)}"),
               std::string::npos);
 }
 
 TEST_F(TdsTool, ANameSeveralOwnersHaveIsRefusedNamingThem)
 {
     const std::string owners = Connect("QuorvaneTdsOwners");
-    ToolRun refused = Tool({"--connect", owners, "--describe", "sp_twice"});
+    ChildRun refused = Tool({"--connect", owners, "--describe", "sp_twice"});
     EXPECT_EQ(refused.status, 1);
     EXPECT_NE(refused.err.find("fin.sp_twice, hr.sp_twice"), std::string::npos) << refused.err;
     EXPECT_EQ(refused.out, "");
@@ -372,19 +360,19 @@ TEST_F(TdsTool, ANameSeveralOwnersHaveIsRefusedNamingThem)
     // shown name and as dbo.name, with its owner written as typed.
     EXPECT_EQ(Describe("sp_report", {}, "QuorvaneTdsOwners")["procedure"], "sales.sp_report");
     EXPECT_EQ(Describe("hr.sp_twice", {}, "QuorvaneTdsOwners")["procedure"], "hr.sp_twice");
-    ToolRun gen = Tool({"--connect", owners, "--procedure", "dbo.sp_dup", "--class", "CDup",
-                        "--dir", dir, "--yes"});
+    ChildRun gen = Tool({"--connect", owners, "--procedure", "dbo.sp_dup", "--class", "CDup",
+                         "--dir", dir, "--yes"});
     ASSERT_EQ(gen.status, 0) << gen.err;
-    EXPECT_NE(ReadFile(dir + "/Dup.cpp").find("{? = CALL dbo.sp_dup (?)}"), std::string::npos);
+    EXPECT_NE(ReadBytes(dir + "/Dup.cpp").find("{? = CALL dbo.sp_dup (?)}"), std::string::npos);
 }
 
 TEST_F(TdsTool, SameNameInTwoSchemasGivesTwoProjectClassesEachWithItsOwnParameters)
 {
     const std::string project = dir + "/owners.json";
-    ToolRun init = Tool({"--connect", Connect("QuorvaneTdsOwners"), "--init-project", project,
-                         "--match", "*sp_dup"});
+    ChildRun init = Tool({"--connect", Connect("QuorvaneTdsOwners"), "--init-project", project,
+                          "--match", "*sp_dup"});
     ASSERT_EQ(init.status, 0) << init.err;
-    const nlohmann::json written = nlohmann::json::parse(ReadFile(project));
+    const nlohmann::json written = nlohmann::json::parse(ReadBytes(project));
     ASSERT_EQ(written["classes"].size(), 2u) << written.dump();
     EXPECT_EQ(written["classes"][0]["procedure"], "sp_dup");
     EXPECT_EQ(written["classes"][0]["class"], "Csp_dup");
@@ -398,10 +386,10 @@ TEST_F(TdsTool, SameNameInTwoSchemasGivesTwoProjectClassesEachWithItsOwnParamete
         args.insert(args.end(), password.begin(), password.end());
         return Tool(args, "quorvane\n");
     };
-    ToolRun gen = project_run({});
+    ChildRun gen = project_run({});
     ASSERT_EQ(gen.status, 0) << gen.err;
-    const std::string dboClass = ReadFile(dir + "/sp_dup.cpp");
-    const std::string salesClass = ReadFile(dir + "/sales_sp_dup.cpp");
+    const std::string dboClass = ReadBytes(dir + "/sp_dup.cpp");
+    const std::string salesClass = ReadBytes(dir + "/sales_sp_dup.cpp");
     EXPECT_NE(dboClass.find("{? = CALL sp_dup (?)}"), std::string::npos) << dboClass;
     EXPECT_NE(dboClass.find("m_aParam"), std::string::npos);
     EXPECT_EQ(dboClass.find("m_bParam"), std::string::npos);
@@ -409,9 +397,9 @@ TEST_F(TdsTool, SameNameInTwoSchemasGivesTwoProjectClassesEachWithItsOwnParamete
     EXPECT_NE(salesClass.find("m_bParam"), std::string::npos);
     EXPECT_NE(salesClass.find("m_cParam"), std::string::npos);
 
-    ToolRun check = project_run({"--check"});
+    ChildRun check = project_run({"--check"});
     EXPECT_EQ(check.status, 0) << check.out << check.err;
-    ToolRun only = project_run({"--check", "--only", "sales.sp_dup"});
+    ChildRun only = project_run({"--check", "--only", "sales.sp_dup"});
     EXPECT_EQ(only.status, 0) << only.out << only.err;
     EXPECT_NE(only.out.find("1 class checked"), std::string::npos) << only.out;
 }
@@ -441,7 +429,7 @@ TEST_F(TdsTool, DescribedWithoutRunningAndWhatARunFound)
         std::vector<std::string> args = {"--connect", source, "--describe", c.procedure,
                                          "--execute"};
         args.insert(args.end(), c.extra.begin(), c.extra.end());
-        const ToolRun run = Tool(args);
+        const ChildRun run = Tool(args);
         ASSERT_EQ(run.status, 0) << run.err;
         EXPECT_EQ(run.err, c.err);
         EXPECT_EQ(nlohmann::json::parse(run.out)["counts"]["fields"], c.fields);
@@ -465,7 +453,7 @@ TEST_F(TdsTool, DescribedWithoutRunningAndWhatARunFound)
     const std::string lines =
         "sp_count: The procedure returned no result set; the class has no fields.\n"
         "sp_two_sets: The procedure returned 2 result sets; the class reads the first.\n";
-    ToolRun run = Tool({"--project", project, "--password", "-"}, "quorvane\n");
+    ChildRun run = Tool({"--project", project, "--password", "-"}, "quorvane\n");
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.err, lines);
     run = Tool({"--project", project, "--check", "--password", "-"}, "quorvane\n");
@@ -494,7 +482,7 @@ TEST_F(TdsTool, ProjectDriftUpdateAndExitStatuses)
                                             {{"procedure", "sp_gone"}, {"class", "CGone"}}}}}
                                .dump(2);
     const std::string password = "quorvane\n";
-    ToolRun run = Tool({"--project", file, "--password", "-"}, password);
+    ChildRun run = Tool({"--project", file, "--password", "-"}, password);
     EXPECT_EQ(run.status, 1) << run.err;
     EXPECT_EQ(Lines(run.out).back(), "3 classes: 2 written; 1 dropped: sp_gone");
     const std::vector<std::string> requests = tdsbed::RequestSummary(app);
@@ -535,17 +523,17 @@ TEST_F(TdsTool, ProjectDriftUpdateAndExitStatuses)
     }
 
     // A file changed by hand: the diff puts it back, CRs and all.
-    const std::string generated = ReadFile(edited);
+    const std::string generated = ReadBytes(edited);
     std::ofstream(edited, std::ios::app) << "\r\n// changed by hand\r\n";
     // Run in the work folder: the diff names the files from there.
-    run = RunTool(
-        QUORVANE_GEN,
-        {"--project", file, "--check", "--password", "-", "--settings", dir + "/settings.ini"}, dir,
-        password, dir);
+    ChildOptions inWorkFolder;
+    inWorkFolder.folder = dir;
+    inWorkFolder.input = password;
+    run = Tool({"--project", file, "--check", "--password", "-"}, inWorkFolder);
     ASSERT_EQ(run.status, 1);
     std::ofstream(dir + "/check.patch") << run.out;
     EXPECT_EQ(std::system(("cd " + Quote(dir) + " && patch -s -p0 < check.patch").c_str()), 0);
-    EXPECT_EQ(ReadFile(edited), generated);
+    EXPECT_EQ(ReadBytes(edited), generated);
 }
 
 // FreeTDS ends its own wait for a login that is never answered at the
@@ -554,7 +542,7 @@ TEST_F(TdsTool, ASilentServerEndsAtTheLoginTimeout)
 {
     const SilentPort port;
     ASSERT_NE(port.Port(), 0);
-    const ToolRun run =
+    const ChildRun run =
         Tool({"--connect",
               "DRIVER=QuorvaneFreeTDS;SERVER=127.0.0.1;PORT=" + std::to_string(port.Port()) +
                   ";TDS_Version=7.4;UID=u;PWD=p",

@@ -19,40 +19,21 @@
 
 namespace {
 
-class ToolCommands : public ::testing::Test {
+class ToolCommands : public ToolTest {
 protected:
-    void SetUp() override
-    {
-        char pattern[] = "/tmp/quorvane-tool-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir = pattern;
-        settingsFile = dir + "/settings.ini";
-        WriteSettings("");
-    }
-    void TearDown() override { std::system(("rm -rf " + Quote(dir)).c_str()); }
+    void SetUp() override { WriteSettings(""); }
 
     void WriteSettings(const std::string& body)
     {
         std::ofstream(settingsFile) << "[Settings]\n" << body;
     }
-
-    // Runs quorvane-gen with the given arguments and --settings, and the
-    // given text as its standard input.
-    ToolRun Tool(std::vector<std::string> args, const std::string& input = "")
-    {
-        args.insert(args.end(), {"--settings", settingsFile});
-        return RunTool(QUORVANE_GEN, args, dir, input);
-    }
-
-    std::string dir;
-    std::string settingsFile;
 };
 
 } // namespace
 
 TEST_F(ToolCommands, ListPrintsTheNamesAsTheListShowsThem)
 {
-    ToolRun r = Tool({"--connect", "DSN=QuorvaneSqlServer", "--list"});
+    ChildRun r = Tool({"--connect", "DSN=QuorvaneSqlServer", "--list"});
     ASSERT_EQ(r.status, 0) << r.err;
     std::vector<std::string> names = Lines(r.out);
     EXPECT_EQ(names.size(), 11u) << r.out;
@@ -74,7 +55,7 @@ TEST_F(ToolCommands, TenRunsLeaveNoSessionOnTheServer)
     const int before = sessions.Count();
     ASSERT_GE(before, 0) << "the server's sessions cannot be counted";
     for (int run = 0; run < 10; ++run) {
-        ToolRun r =
+        ChildRun r =
             Tool({"--connect", "DSN=QuorvaneSqlServer;DATABASE=" + sessions.Database(), "--list"});
         ASSERT_EQ(r.status, 0) << r.err;
     }
@@ -83,19 +64,19 @@ TEST_F(ToolCommands, TenRunsLeaveNoSessionOnTheServer)
 
 TEST_F(ToolCommands, ConnectionStringFromStandardInput)
 {
-    ToolRun fromArgument = Tool({"--connect", "DSN=QuorvaneAnywhere", "--list"});
-    ToolRun fromInput = Tool({"--connect", "-", "--list"}, "DSN=QuorvaneAnywhere\r\nignored\n");
+    ChildRun fromArgument = Tool({"--connect", "DSN=QuorvaneAnywhere", "--list"});
+    ChildRun fromInput = Tool({"--connect", "-", "--list"}, "DSN=QuorvaneAnywhere\r\nignored\n");
     ASSERT_EQ(fromInput.status, 0) << fromInput.err;
     EXPECT_EQ(fromInput.out, fromArgument.out);
 
-    ToolRun empty = Tool({"--connect", "-", "--list"}, "");
+    ChildRun empty = Tool({"--connect", "-", "--list"}, "");
     EXPECT_EQ(empty.status, 2);
     EXPECT_NE(empty.err.find("no connection string"), std::string::npos) << empty.err;
 }
 
 TEST_F(ToolCommands, FailuresPrintTheWindowsTextAndExitNonZero)
 {
-    ToolRun r = Tool({"--connect", "DSN=QuorvaneMariaDB", "--list"});
+    ChildRun r = Tool({"--connect", "DSN=QuorvaneMariaDB", "--list"});
     EXPECT_EQ(r.status, 1);
     EXPECT_NE(r.err.find("DSN: QuorvaneMariaDB; DBMS: MARIADB\nCurrently QRVN supports MS SQL "
                          "Server, Sybase SQL Server, Sybase SQL Anywhere, and\nAdaptive Server "
@@ -130,7 +111,7 @@ TEST_F(ToolCommands, FailuresPrintTheWindowsTextAndExitNonZero)
 
 TEST_F(ToolCommands, DescribePrintsTheTableAsGeneratorInput)
 {
-    ToolRun r = Tool({"--connect", "DSN=QuorvaneSqlServer", "--describe", "sp_orders"});
+    ChildRun r = Tool({"--connect", "DSN=QuorvaneSqlServer", "--describe", "sp_orders"});
     ASSERT_EQ(r.status, 0) << r.err;
     nlohmann::json catalog = nlohmann::json::parse(r.out);
     EXPECT_EQ(catalog["procedure"], "sp_orders");
@@ -154,8 +135,9 @@ TEST_F(ToolCommands, GeneratingFromTheSourceEqualsGeneratingFromItsDescription)
 {
     const std::string guid = "1A2B3C4D-5E6F-7A8B-9C0D-1E2F3A4B5C6D";
     std::system(("mkdir -p " + Quote(dir + "/direct") + " " + Quote(dir + "/saved")).c_str());
-    ToolRun r = Tool({"--connect", "DSN=QuorvaneSqlServer", "--procedure", "sp_orders", "--execute",
-                      "--class", "COrders", "--dir", dir + "/direct", "--guid", guid, "--yes"});
+    ChildRun r =
+        Tool({"--connect", "DSN=QuorvaneSqlServer", "--procedure", "sp_orders", "--execute",
+              "--class", "COrders", "--dir", dir + "/direct", "--guid", guid, "--yes"});
     ASSERT_EQ(r.status, 0) << r.err;
 
     r = Tool({"--connect", "DSN=QuorvaneSqlServer", "--describe", "sp_orders", "--execute"});
@@ -166,11 +148,11 @@ TEST_F(ToolCommands, GeneratingFromTheSourceEqualsGeneratingFromItsDescription)
     ASSERT_EQ(r.status, 0) << r.err;
 
     for (const char* file : {"/Orders.cpp", "/Orders.h"}) {
-        std::string direct = ReadFile(dir + "/direct" + file);
+        std::string direct = ReadBytes(dir + "/direct" + file);
         EXPECT_FALSE(direct.empty()) << file;
-        EXPECT_EQ(direct, ReadFile(dir + "/saved" + file)) << file;
+        EXPECT_EQ(direct, ReadBytes(dir + "/saved" + file)) << file;
     }
-    EXPECT_NE(ReadFile(dir + "/direct/Orders.cpp").find("{CALL sp_orders (?,?,?)}"),
+    EXPECT_NE(ReadBytes(dir + "/direct/Orders.cpp").find("{CALL sp_orders (?,?,?)}"),
               std::string::npos);
 }
 
@@ -185,18 +167,18 @@ TEST_F(ToolCommands, ExecuteRollsBackUnlessCommitIsGiven)
         return Tool(args);
     };
 
-    ToolRun rolledBack = run("DSN=QuorvaneTrial", {});
+    ChildRun rolledBack = run("DSN=QuorvaneTrial", {});
     ASSERT_EQ(rolledBack.status, 0) << rolledBack.err;
     EXPECT_EQ(nlohmann::json::parse(rolledBack.out)["counts"]["fields"], 2);
     EXPECT_EQ(procedure.Rows(), 0);
 
-    ToolRun committed = run("DSN=QuorvaneTrial", {"--commit"});
+    ChildRun committed = run("DSN=QuorvaneTrial", {"--commit"});
     ASSERT_EQ(committed.status, 0) << committed.err;
     EXPECT_EQ(committed.out, rolledBack.out);
     EXPECT_EQ(procedure.Rows(), 1);
 
     // A data source that cannot undo the run: refused, unless --commit.
-    ToolRun refused = run("DSN=QuorvaneNoUndo", {});
+    ChildRun refused = run("DSN=QuorvaneNoUndo", {});
     EXPECT_EQ(refused.status, 1);
     EXPECT_EQ(refused.out, "");
     EXPECT_EQ(refused.err, "The data source cannot undo a trial execution of <" + procedure.Name() +
@@ -204,12 +186,12 @@ TEST_F(ToolCommands, ExecuteRollsBackUnlessCommitIsGiven)
                                "changes.\n");
     EXPECT_EQ(procedure.Rows(), 1);
 
-    ToolRun kept = run("DSN=QuorvaneNoUndo", {"--commit"});
+    ChildRun kept = run("DSN=QuorvaneNoUndo", {"--commit"});
     ASSERT_EQ(kept.status, 0) << kept.err;
     EXPECT_EQ(kept.out, rolledBack.out);
     EXPECT_EQ(procedure.Rows(), 2);
 
-    ToolRun alone =
+    ChildRun alone =
         Tool({"--connect", "DSN=QuorvaneTrial", "--describe", procedure.Name(), "--commit"});
     EXPECT_EQ(alone.status, 2);
     EXPECT_NE(alone.err.find("--commit goes with --execute"), std::string::npos) << alone.err;
@@ -228,7 +210,7 @@ TEST_F(ToolCommands, AProcedureNameTooLongForTheDataSourceIsRefusedFirst)
          "--procedure"},
     };
     for (const auto& [args, what] : cases) {
-        const ToolRun r = Tool(args);
+        const ChildRun r = Tool(args);
         EXPECT_EQ(r.status, 2) << r.err;
         EXPECT_EQ(r.err.rfind("quorvane-gen: " + what +
                                   ": the procedure name of 521 bytes is "
@@ -277,7 +259,7 @@ TEST_F(ToolCommands, TrialValuesAndWhatTheRunFound)
              "> has no input or input/output parameter <@p> to give a value for.\n"},
     };
     for (const auto& c : cases) {
-        const ToolRun r = describe(c.procedure.Name(), c.extra);
+        const ChildRun r = describe(c.procedure.Name(), c.extra);
         EXPECT_EQ(r.status, c.status) << r.err;
         EXPECT_EQ(r.err, c.err);
         if (c.fields >= 0)

@@ -29,7 +29,7 @@ protected:
     CDatabase db;
     ProcedureColumnTable table;
     InMemorySettingsStore settings;
-    RecordingUser user;
+    ScriptedUser user;
     TrialFindings found;
 };
 

@@ -59,7 +59,7 @@ TEST(TrialRollback, WhatStaysOfTheInsertByEngineAndRun)
         CDatabase db;
         Connect(db, "QuorvaneTrial");
         InMemorySettingsStore settings;
-        RecordingUser user;
+        ScriptedUser user;
         ProcedureColumnTable table;
         ASSERT_TRUE(FillFromCatalog(db, table, procedure.Name(), true, settings, user));
         // Twice: still one set of result rows, and nothing left over
@@ -85,7 +85,7 @@ TEST(TrialRollback, EverySampleProcedureGivesTheSameRowsRolledBackAsCommitted)
     CDatabase db;
     Connect(db, "QuorvaneSqlServer");
     InMemorySettingsStore settings;
-    RecordingUser quiet;
+    ScriptedUser quiet;
     ProcedureListing listing = FillProcedureList(db, "MICROSOFT SQL SERVER", settings, quiet);
     ASSERT_TRUE(listing.ok);
     ASSERT_GE(listing.names.size(), 10u);
@@ -100,7 +100,7 @@ TEST(TrialRollback, EverySampleProcedureGivesTheSameRowsRolledBackAsCommitted)
         const TrialRun runs[2] = {TrialRun::RollBack, TrialRun::Commit};
         for (int i = 0; i < 2; ++i) {
             ProcedureColumnTable table;
-            RecordingUser user;
+            ScriptedUser user;
             ASSERT_TRUE(FillFromCatalog(db, table, name, true, settings, user)) << name;
             outcomes[i].result = ExecuteProcedure(db, table, settings, user, runs[i]);
             outcomes[i].rows = RowTexts(table);
@@ -123,7 +123,7 @@ TEST(TrialRollback, AFailingProcedureKeepsItsMessageRowsAndStatusAndLeavesAutoco
     CDatabase db;
     Connect(db, "QuorvaneSqlServer");
     InMemorySettingsStore settings;
-    RecordingUser user;
+    ScriptedUser user;
     ProcedureColumnTable table;
     ASSERT_TRUE(FillFromCatalog(db, table, "sp_fails", true, settings, user));
     EXPECT_FALSE(ExecuteProcedure(db, table, settings, user));
@@ -147,7 +147,7 @@ TEST(TrialRollback, ADataSourceThatCannotUndoAsksFirst)
     ASSERT_TRUE(SQL_SUCCEEDED(SQLGetInfo(db.m_hdbc, SQL_TXN_CAPABLE, &capable, 0, nullptr)));
     ASSERT_EQ(capable, SQL_TC_NONE);
     InMemorySettingsStore settings;
-    RecordingUser user;
+    ScriptedUser user;
     ProcedureColumnTable table;
     ASSERT_TRUE(FillFromCatalog(db, table, procedure.Name(), true, settings, user));
     const std::string status = table.StatusText();
@@ -190,7 +190,7 @@ TEST(TrialRollback, ADriverRefusingManualCommitCountsAsCannotUndo)
         CDatabase db;
         Connect(db, std::string("QuorvaneTrial;AutocommitOffState=") + state);
         InMemorySettingsStore settings;
-        RecordingUser user;
+        ScriptedUser user;
         user.answerYes = false;
         ProcedureColumnTable table;
         ASSERT_TRUE(FillFromCatalog(db, table, procedure.Name(), true, settings, user)) << state;
@@ -225,7 +225,7 @@ TEST(TrialRollback, AFailedRollbackIsShownAfterTheRunsOwnFailure)
         CDatabase db;
         Connect(db, "QuorvaneSqlServer;RollbackState=25000");
         InMemorySettingsStore settings;
-        RecordingUser user;
+        ScriptedUser user;
         ProcedureColumnTable table;
         ASSERT_TRUE(FillFromCatalog(db, table, c.procedure, true, settings, user));
         EXPECT_FALSE(ExecuteProcedure(db, table, settings, user)) << c.procedure;
@@ -251,7 +251,7 @@ TEST(TrialRollback, AFailedRollbackClosesTheConnectionAndCommitsNothing)
     CDatabase db;
     Connect(db, "QuorvaneTrial;RollbackState=25000");
     InMemorySettingsStore settings;
-    RecordingUser user;
+    ScriptedUser user;
     ProcedureColumnTable table;
     ASSERT_TRUE(FillFromCatalog(db, table, procedure.Name(), true, settings, user));
     EXPECT_FALSE(ExecuteProcedure(db, table, settings, user));
@@ -274,7 +274,7 @@ TEST(TrialRollback, AConnectionLostWhileTheProcedureRunsGivesOneMessageAndNoCras
                                "INSERT INTO sample_types (id) VALUES (3); DO SLEEP(10); "
                                "SELECT id FROM sample_types; END"));
     InMemorySettingsStore settings;
-    RecordingUser user;
+    ScriptedUser user;
     ProcedureColumnTable table;
     ASSERT_TRUE(FillFromCatalog(db, table, "sp_sleeps", true, settings, user));
     std::thread killer([&] {

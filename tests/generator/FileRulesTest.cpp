@@ -128,7 +128,7 @@ std::string Report(const WriteResult& result, const ScriptedUser& user)
 {
     return (result.written ? "written" : "not written") +
            std::string(result.focusProjectDir ? ", focus: " : ": ") +
-           (user.messages.empty() ? "" : user.messages[0]);
+           (user.messages.empty() ? "" : user.messages[0].text);
 }
 
 // Permission bits do not stop root, so as root the write runs in a child
@@ -235,8 +235,8 @@ TEST_F(FileRules, AFolderNamedLikeTheFileIsAskedAboutThenNotAccessible)
     EXPECT_FALSE(result.written);
     EXPECT_TRUE(result.focusProjectDir);
     EXPECT_EQ(user.questions, std::vector<std::string>{Replace(dir / "Orders.cpp")});
-    EXPECT_EQ(user.messages, std::vector<std::string>{"File Path Name: <" + (dir / "Orders.cpp") +
-                                                      "> The file could not be accessed."});
+    EXPECT_EQ(user.Texts(), std::vector<std::string>{"File Path Name: <" + (dir / "Orders.cpp") +
+                                                     "> The file could not be accessed."});
     EXPECT_EQ(dir.Names(), std::vector<std::string>{"Orders.cpp"});
 }
 
@@ -252,7 +252,7 @@ TEST_F(FileRules, AMissingFolderOrAFileAsFolderFailsToOpen)
         const WriteResult result = Write(user, folder);
         EXPECT_FALSE(result.written);
         EXPECT_TRUE(result.focusProjectDir);
-        EXPECT_EQ(user.messages,
+        EXPECT_EQ(user.Texts(),
                   std::vector<std::string>{"File Path Name: <" + folder + "/Orders.cpp> " + cause});
     }
     EXPECT_EQ(dir.Names(), std::vector<std::string>{"plain"});

@@ -206,7 +206,7 @@ TEST_F(GenerationRun, AFailedCheckShowsItsMessageAndWritesNothing)
     const RunResult result = Confirm(user, "COrders", dir / "nowhere");
     EXPECT_FALSE(result.written);
     EXPECT_EQ(result.focus, FocusBox::ProjectDir);
-    EXPECT_EQ(user.messages,
+    EXPECT_EQ(user.Texts(),
               std::vector<std::string>{"The folder <" + (dir / "nowhere") + "> does not exist."});
     EXPECT_TRUE(dir.Names().empty());
     EXPECT_EQ(store.WriteCount(), 0);
@@ -226,7 +226,7 @@ TEST_F(GenerationRun, AFileNameThatCannotBeWrittenIsRefused)
             ConfirmGenerateClass(request, "COrders", dir.Path(), context, history, store);
         EXPECT_FALSE(result.written) << name;
         EXPECT_EQ(result.focus, FocusBox::ClassName) << name;
-        EXPECT_EQ(user.messages, std::vector<std::string>{kInvalidFileName}) << name;
+        EXPECT_EQ(user.Texts(), std::vector<std::string>{kInvalidFileName}) << name;
     }
     EXPECT_TRUE(dir.Names().empty());
     EXPECT_EQ(FileNameProblem("Orders.cpp"), "");

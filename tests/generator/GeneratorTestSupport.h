@@ -1,11 +1,13 @@
 #pragma once
 // Helpers shared by the generator's tests: tables built from short row
-// lists, a scripted user, temporary folders, file bytes, and golden files.
+// lists and golden files; with them the scripted user, temporary folders and
+// file bytes that every test folder shares.
 
+#include "FileBytes.h"
 #include "GenerationRequest.h"
-#include "NonCopyable.h"
 #include "ProcedureColumnTable.h"
-#include "UserInteraction.h"
+#include "ScriptedUser.h"
+#include "TempDir.h"
 
 #include <initializer_list>
 #include <string>
@@ -47,42 +49,6 @@ inline constexpr const char* kOrdersJson = R"({
      "cppType": "double", "length": "8", "nullable": "Yes", "scale": 0}
   ]
 })";
-
-// Answers questions from a script (No once it runs out) and records them.
-// An answer still unused when the user goes away fails the test: the
-// question it was meant for was never asked.
-class ScriptedUser : public IUserInteraction {
-public:
-    explicit ScriptedUser(std::vector<bool> answers = {}) : m_answers(std::move(answers)) {}
-    ~ScriptedUser() override;
-    ScriptedUser(const ScriptedUser&) = delete;
-    ScriptedUser& operator=(const ScriptedUser&) = delete;
-    bool AskYesNo(const std::string& text) override;
-    void ShowMessage(const std::string& text, MessageIcon icon) override;
-
-    std::vector<std::string> questions;
-    std::vector<std::string> messages;
-
-private:
-    std::vector<bool> m_answers;
-};
-
-// A new empty folder, removed with all it holds when destroyed.
-class TempDir : private NonCopyable {
-public:
-    TempDir();
-    ~TempDir();
-    const std::string& Path() const { return m_path; }
-    std::string operator/(const std::string& name) const { return m_path + "/" + name; }
-    // Names in the folder, sorted.
-    std::vector<std::string> Names() const;
-
-private:
-    std::string m_path;
-};
-
-std::string ReadBytes(const std::string& path);
-void WriteBytes(const std::string& path, const std::string& bytes);
 
 // Compares actual with the golden file of that name as bytes; on a mismatch
 // fails with the first differing offset and a unified diff. With

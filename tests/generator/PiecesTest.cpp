@@ -234,9 +234,9 @@ TEST(DefaultSql, CountsAtTheLimitsOfTheirType)
     request.counts.ParamCount = INT32_MAX;
     request.counts.ReturnValueCount = -1;
     EXPECT_FALSE(WriteImplementationFile(request, context).written);
-    EXPECT_EQ(user.messages, std::vector<std::string>{
-                                 "The call of this class would need 2147483648 parameter markers; "
-                                 "at most 1000000 can be written."});
+    EXPECT_EQ(user.Texts(), std::vector<std::string>{
+                                "The call of this class would need 2147483648 parameter markers; "
+                                "at most 1000000 can be written."});
 }
 
 TEST(Constructor, InitialiserEndings)

@@ -1,6 +1,7 @@
 // quorvane-gen run as a process: what it writes, what it says on standard
 // error, and its exit status.
 
+#include "ChildProcess.h"
 #include "GeneratorTestSupport.h"
 #include "HeldWrite.h"
 
@@ -8,7 +9,6 @@
 
 #include <algorithm>
 #include <csignal>
-#include <cstring>
 #include <fcntl.h>
 #include <filesystem>
 #include <functional>
@@ -47,48 +47,21 @@ protected:
         return args;
     }
 
-    // Runs the tool in the work folder with standard input from /dev/null,
-    // or from a terminal that answers terminalInput.
+    // Runs the tool in the work folder with standard input from a file
+    // (empty), or from a terminal that answers terminalInput.
     Outcome Run(const std::vector<std::string>& args, const char* terminalInput = nullptr)
     {
-        const std::string errPath = work / "stderr.txt";
-        int master = -1;
-        int slave = -1;
-        if (terminalInput != nullptr && openpty(&master, &slave, nullptr, nullptr, nullptr) != 0)
-            return Outcome();
-        const pid_t child = fork();
-        if (child == 0) {
-            setsid();
-            const int in = terminalInput ? slave : open("/dev/null", O_RDONLY);
-            const int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-            dup2(in, 0);
-            dup2(err, 2);
-            if (chdir(work.Path().c_str()) != 0)
-                _exit(127);
-            // Keep the user's own settings out of reach.
-            setenv("XDG_CONFIG_HOME", (work / "config").c_str(), 1);
-            if (prepareChild)
-                prepareChild();
-            std::vector<char*> argv{const_cast<char*>(toolPath.c_str())};
-            for (const std::string& a : args)
-                argv.push_back(const_cast<char*>(a.c_str()));
-            argv.push_back(nullptr);
-            execv(toolPath.c_str(), argv.data());
-            _exit(127);
-        }
+        ChildOptions options;
+        options.folder = work.Path();
         if (terminalInput != nullptr) {
-            close(slave);
-            if (write(master, terminalInput, strlen(terminalInput)) < 0)
-                ADD_FAILURE() << "cannot type on the terminal";
+            options.terminal = ChildOptions::Terminal::ForInput;
+            options.input = terminalInput;
         }
-        Outcome outcome;
-        int status = 0;
-        waitpid(child, &status, 0);
-        if (master >= 0)
-            close(master);
-        outcome.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-        outcome.err = ReadBytes(errPath);
-        return outcome;
+        // Keep the user's own settings out of reach.
+        options.environment = {"XDG_CONFIG_HOME=" + (work / "config")};
+        options.prepare = prepareChild;
+        const ChildRun run = RunChild(toolPath, args, options);
+        return {run.status, run.err};
     }
 
     std::vector<std::string> OutNames() const

@@ -173,7 +173,7 @@ TEST_F(GenerateClassDialog, WritesBothFilesAsTheWritersDoAndRemembersTheFolder)
     ASSERT_TRUE(WriteHeaderFile(request, context).written);
     for (const char* name : {"Orders.cpp", "Orders.h"}) {
         ASSERT_TRUE(FileExists(folder.File(name))) << name;
-        EXPECT_EQ(ReadWholeFile(folder.File(name)), ReadWholeFile(reference.File(name))) << name;
+        EXPECT_EQ(ReadBytes(folder.File(name)), ReadBytes(reference.File(name))) << name;
     }
     EXPECT_EQ(settings::Read(settings, settings::InitialDir), folder.Path());
     EXPECT_EQ(settings.ReadString("Settings", "ProjectDir_1", ""), folder.Path());
@@ -190,7 +190,7 @@ TEST_F(GenerateClassDialog, AnOwnersProcedureProposesFromItsNameAndCallsWithTheO
         dialog->OkButton()->click();
         EXPECT_EQ(dialog->result(), QDialog::Accepted);
     }
-    EXPECT_NE(ReadWholeFile(folder.File("Orders_Get.cpp"))
+    EXPECT_NE(ReadBytes(folder.File("Orders_Get.cpp"))
                   .find("return _T(\"{? = CALL [my schema].[Orders Get] (?)}\");"),
               std::string::npos);
 }

@@ -12,19 +12,10 @@
 #include <csignal>
 #include <dirent.h>
 #include <fstream>
-#include <sstream>
 #include <sys/syscall.h>
 #include <unistd.h>
 
 namespace {
-
-std::string Read(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 QStringList Entries(const QString& folder)
 {
@@ -45,14 +36,14 @@ TEST(InterruptedWrite, TheWindowLeavesNoTemporaryFile)
                                              work.Path(), marker, work.Path() + "/stderr.txt");
         ASSERT_GT(child, 0);
         const bool held = WaitUntilHeld(marker);
-        EXPECT_TRUE(held) << Read(work.Path() + "/stderr.txt");
+        EXPECT_TRUE(held) << ReadBytes(work.Path() + "/stderr.txt");
         if (held) {
             EXPECT_EQ(Entries(out).size(), 2) << "the temporary file exists while it is written";
         }
         int status = 0;
         EXPECT_TRUE(StopBySignal(child, signalNumber, status)) << signalNumber << ": " << status;
         EXPECT_EQ(Entries(out), QStringList{QStringLiteral("Orders.cpp")}) << signalNumber;
-        EXPECT_EQ(Read(cpp), "old");
+        EXPECT_EQ(ReadBytes(cpp), "old");
     }
 }
 
@@ -66,7 +57,7 @@ pid_t ThreadNamed(pid_t child, const std::string& name)
         const dirent* entry = readdir(dir);
         if (entry == nullptr)
             break;
-        if (Read(tasks + "/" + entry->d_name + "/comm") == name + "\n")
+        if (ReadBytes(tasks + "/" + entry->d_name + "/comm") == name + "\n")
             found = static_cast<pid_t>(std::atoi(entry->d_name));
     }
     if (dir != nullptr)
@@ -89,7 +80,7 @@ TEST(InterruptedWrite, ASignalToTheWorkerThreadWaitsForThePair)
     const pid_t child = StartHeld({QUORVANE_INTERRUPTED_WINDOW, folder}, work.Path(), marker,
                                   work.Path() + "/stderr.txt", HoldAt{"rename", "/.Orders.h."});
     ASSERT_GT(child, 0);
-    ASSERT_TRUE(WaitUntilHeld(marker)) << Read(work.Path() + "/stderr.txt");
+    ASSERT_TRUE(WaitUntilHeld(marker)) << ReadBytes(work.Path() + "/stderr.txt");
     const pid_t worker = ThreadNamed(child, "catalog worker");
     EXPECT_NE(worker, 0);
     if (worker != 0)
@@ -99,8 +90,8 @@ TEST(InterruptedWrite, ASignalToTheWorkerThreadWaitsForThePair)
     EXPECT_TRUE(EndedBySignal(child, SIGTERM, status)) << status;
     EXPECT_EQ(Entries(out),
               (QStringList{QStringLiteral("Orders.cpp"), QStringLiteral("Orders.h")}));
-    EXPECT_NE(Read(folder + "/Orders.cpp"), "old");
-    EXPECT_NE(Read(folder + "/Orders.h"), "old");
+    EXPECT_NE(ReadBytes(folder + "/Orders.cpp"), "old");
+    EXPECT_NE(ReadBytes(folder + "/Orders.h"), "old");
 }
 
 } // namespace

@@ -100,7 +100,7 @@ int Shoot(const std::string& out, const std::string& dsn, const std::string& pro
         return dialog.result();
     };
     w.frame->OnConnect();
-    for (const ShownText& message : w.user.messages)
+    for (const ShownMessage& message : w.user.messages)
         std::fprintf(stderr, "message: %s\n", message.text.c_str());
     if (!w.document.IsConnected())
         return 1;

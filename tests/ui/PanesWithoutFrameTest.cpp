@@ -34,7 +34,7 @@ TEST(PanesWithoutAFrame, ListProceduresShowTheSelectedOnesColumnsAndAskForComman
     ASSERT_TRUE(list.FillProcedureList());
     CDatabase db;
     Connect(db, "QuorvaneSqlServer");
-    RecordingUser user;
+    ScriptedUser user;
     const ProcedureListing listing = FillProcedureList(db, kMsSqlServer, panes.settings, user);
     ASSERT_TRUE(listing.ok);
     ASSERT_GE(listing.names.size(), 2u);

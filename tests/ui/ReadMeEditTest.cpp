@@ -41,7 +41,7 @@ int PdfPageCount(const QString& path)
 TEST(ReadMeEdit, ShowsTheNotFoundSentenceReadOnlyWithoutAFile)
 {
     ScopedWorkingDir dir;
-    RecordingUser user;
+    ScriptedUser user;
     CReadMeEdit view;
     view.LoadReadme(user);
     EXPECT_EQ(view.toPlainText(),
@@ -64,7 +64,7 @@ TEST(ReadMeEdit, LoadsTheFileAsItIsAndAnEmptyFileSilently)
     };
     for (const Case& c : cases) {
         WriteFile(dir.FilePath("Readme.txt"), c.bytes);
-        RecordingUser user;
+        ScriptedUser user;
         CReadMeEdit view;
         view.LoadReadme(user);
         EXPECT_EQ(view.toPlainText(), c.shown) << c.bytes.constData();
@@ -76,7 +76,7 @@ TEST(ReadMeEdit, AReadmeThatCannotBeReadIsReportedAndLeavesTheViewEmpty)
 {
     ScopedWorkingDir dir;
     ASSERT_TRUE(QDir(dir.FilePath(".")).mkdir("Readme.txt"));
-    RecordingUser user;
+    ScriptedUser user;
     CReadMeEdit view;
     view.setPlainText("old");
     view.LoadReadme(user);
@@ -127,7 +127,7 @@ struct ReadmeBesideFocusedPane : ::testing::Test {
 TEST_F(ReadmeBesideFocusedPane, PrintsTheReadmeText)
 {
     ScopedWorkingDir dir;
-    RecordingUser user;
+    ScriptedUser user;
     view->LoadReadme(user); // the not-found sentence, one page
     const QString pdf = dir.FilePath("out.pdf");
     ASSERT_TRUE(view->PrintToPdf(pdf));

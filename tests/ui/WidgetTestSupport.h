@@ -1,8 +1,8 @@
 #pragma once
-// Shared pieces of the widget tests: the recording user of the database
-// tests, and a working directory for one test.
+// Shared pieces of the widget tests: the scripted user every test folder
+// shares, and a working directory for one test.
 
-#include "DbTestSupport.h"
+#include "ScriptedUser.h"
 
 #include <QDir>
 #include <QString>

@@ -6,21 +6,11 @@
 #include <QLineEdit>
 
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 
 #include <climits>
 #include <ftw.h>
 #include <sys/stat.h>
 #include <unistd.h>
-
-std::vector<std::string> ScriptedUser::Texts() const
-{
-    std::vector<std::string> texts;
-    for (const ShownText& shown : messages)
-        texts.push_back(shown.text);
-    return texts;
-}
 
 int ScriptedDialogs::Exec(QDialog& dialog)
 {
@@ -49,14 +39,6 @@ TempFolder::~TempFolder()
 {
     if (!m_path.empty())
         ::nftw(m_path.c_str(), RemoveEntry, 16, FTW_DEPTH | FTW_PHYS);
-}
-
-std::string ReadWholeFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream content;
-    content << in.rdbuf();
-    return content.str();
 }
 
 bool FileExists(const std::string& path)

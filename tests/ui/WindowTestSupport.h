@@ -1,18 +1,20 @@
 #pragma once
-// Shared pieces of the window tests: a scripted user, a dialog runner that
-// answers each dialog with the test's own function, a folder browser that
-// returns a prepared folder, temporary folders, a main frame assembled
-// over an in-memory settings store, and panes built without one.
+// Shared pieces of the window tests: a dialog runner that answers each
+// dialog with the test's own function, a folder browser that returns a
+// prepared folder, temporary folders, a main frame assembled over an
+// in-memory settings store, and panes built without one; with them the
+// scripted user and file bytes that every test folder shares.
 
 #include "CConnectionDlg.h"
 #include "CMainFrame.h"
 #include "CVexoDoc.h"
 #include "DialogRunner.h"
+#include "FileBytes.h"
 #include "FolderBrowser.h"
 #include "FrameServices.h"
 #include "InMemorySettingsStore.h"
 #include "LinkedPanes.h"
-#include "UserInteraction.h"
+#include "ScriptedUser.h"
 
 #include <QDialog>
 
@@ -21,37 +23,6 @@
 #include <optional>
 #include <string>
 #include <vector>
-
-struct ShownText {
-    std::string text;
-    MessageIcon icon;
-};
-
-class ScriptedUser : public IUserInteraction {
-public:
-    bool AskYesNo(const std::string& text) override
-    {
-        questions.push_back(text);
-        questionDefaultsNo.push_back(false);
-        return answerYes;
-    }
-    bool AskYesNoDefaultNo(const std::string& text) override
-    {
-        questions.push_back(text);
-        questionDefaultsNo.push_back(true);
-        return answerYes;
-    }
-    void ShowMessage(const std::string& text, MessageIcon icon) override
-    {
-        messages.push_back({text, icon});
-    }
-    std::vector<std::string> Texts() const;
-
-    bool answerYes = true;
-    std::vector<std::string> questions;
-    std::vector<bool> questionDefaultsNo; // of each question, in order
-    std::vector<ShownText> messages;
-};
 
 // Each dialog goes to answer; the class name of every dialog run is kept.
 class ScriptedDialogs : public IDialogRunner {
@@ -91,7 +62,6 @@ private:
     std::string m_path;
 };
 
-std::string ReadWholeFile(const std::string& path);
 bool FileExists(const std::string& path);
 std::string CurrentDirectory();
 

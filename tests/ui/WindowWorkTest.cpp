@@ -114,7 +114,7 @@ protected:
         CDatabase db;
         Connect(db, "QuorvaneSqlServer");
         InMemorySettingsStore settings;
-        RecordingUser user;
+        ScriptedUser user;
         const ProcedureListing listing = FillProcedureList(db, kMsSqlServer, settings, user);
         ASSERT_TRUE(listing.ok);
         EXPECT_EQ(ListedNames(), listing.names);

@@ -7,9 +7,7 @@ add_executable(widgets_tests
   OptionsSheetTest.cpp
   ReadMeEditTest.cpp
 )
-target_link_libraries(widgets_tests PRIVATE quorvane_widgets Qt6::Test GTest::gtest)
-# The recording user of the database tests.
-target_include_directories(widgets_tests PRIVATE ${CMAKE_SOURCE_DIR}/tests/db)
+target_link_libraries(widgets_tests PRIVATE quorvane_widgets quorvane_test_support Qt6::Test)
 quorvane_warnings(widgets_tests)
 gtest_discover_tests(widgets_tests PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
 

@@ -3,7 +3,7 @@
 find_package(Qt6 REQUIRED COMPONENTS Widgets Test)
 
 add_library(window_test_support STATIC WindowTestSupport.cpp)
-target_link_libraries(window_test_support PUBLIC quorvane_window Qt6::Test GTest::gtest)
+target_link_libraries(window_test_support PUBLIC quorvane_window quorvane_test_support Qt6::Test)
 quorvane_warnings(window_test_support)
 
 # Not a test: the window side of InterruptedWriteTest.cpp.

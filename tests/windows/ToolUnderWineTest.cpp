@@ -2,9 +2,9 @@
 // says on standard error, its exit status, where it keeps its settings.
 // The database cases reach the MariaDB bed through Wine's ODBC layer.
 
+#include "ChildProcess.h"
 #include "GeneratorTestSupport.h"
 #include "Win32SettingsStore.h"
-#include "WineProcess.h"
 
 #include <gtest/gtest.h>
 
@@ -40,7 +40,10 @@ protected:
             args.push_back("--settings");
             args.push_back(settings);
         }
-        return RunChild(QUORVANE_GEN, args, work.Path(), input);
+        ChildOptions options;
+        options.folder = work.Path();
+        options.input = input;
+        return RunChild(QUORVANE_GEN, args, options);
     }
 
     std::vector<std::string> Generate(const std::string& className, std::vector<std::string> more)
@@ -155,10 +158,8 @@ TEST_F(ToolUnderWine, NonAsciiNamesOfFilesAndFoldersWork)
     ASSERT_TRUE(fs::create_directory(fs::u8path(folder)));
     const std::string tableFile = out + "\\Tab\xc3\xa9lle.json";
     std::ofstream(fs::u8path(tableFile), std::ios::binary) << kOrdersJson;
-    const ChildRun run = RunChild(QUORVANE_GEN,
-                                  {"--table", tableFile, "--class", "COrders", "--dir", folder,
-                                   "--guid", kOrdersGuid, "--settings", settings},
-                                  work.Path());
+    const ChildRun run =
+        Run({"--table", tableFile, "--class", "COrders", "--dir", folder, "--guid", kOrdersGuid});
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_TRUE(fs::is_regular_file(fs::u8path(folder + "\\Orders.cpp")));
     EXPECT_EQ(Win32SettingsStore(settings).ReadString("Settings", "Initial_Dir", ""), folder);

@@ -1,6 +1,6 @@
-#include "WineProcess.h"
+#include "ChildProcess.h"
 
-#include "GeneratorTestSupport.h"
+#include "FileBytes.h"
 #include "WideText.h"
 
 #include <filesystem>
@@ -62,8 +62,7 @@ std::wstring EnvironmentBlock(const std::vector<std::string>& extra)
 } // namespace
 
 ChildRun RunChild(const std::string& program, const std::vector<std::string>& args,
-                  const std::string& folder, const std::string& input,
-                  const std::vector<std::string>& extraEnvironment)
+                  const ChildOptions& options)
 {
     // The child's files lie outside its folder, which tests look into.
     static int serial = 0;
@@ -74,7 +73,7 @@ ChildRun RunChild(const std::string& program, const std::vector<std::string>& ar
     const std::string inPath = base + "-in.txt";
     const std::string outPath = base + "-out.txt";
     const std::string errPath = base + "-err.txt";
-    WriteBytes(inPath, input);
+    WriteBytes(inPath, options.input);
     const HANDLE in = InheritedFile(inPath, GENERIC_READ, OPEN_EXISTING);
     const HANDLE out = InheritedFile(outPath, GENERIC_WRITE, CREATE_ALWAYS);
     const HANDLE err = InheritedFile(errPath, GENERIC_WRITE, CREATE_ALWAYS);
@@ -82,7 +81,7 @@ ChildRun RunChild(const std::string& program, const std::vector<std::string>& ar
     std::wstring commandLine = QuoteArgument(platform::Widen(program));
     for (const std::string& a : args)
         commandLine += L" " + QuoteArgument(platform::Widen(a));
-    std::wstring environment = EnvironmentBlock(extraEnvironment);
+    std::wstring environment = EnvironmentBlock(options.environment);
 
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
@@ -93,7 +92,9 @@ ChildRun RunChild(const std::string& program, const std::vector<std::string>& ar
     PROCESS_INFORMATION process{};
     ChildRun run;
     if (CreateProcessW(nullptr, &commandLine[0], nullptr, nullptr, TRUE, CREATE_UNICODE_ENVIRONMENT,
-                       &environment[0], platform::Widen(folder).c_str(), &startup, &process)) {
+                       &environment[0],
+                       options.folder.empty() ? nullptr : platform::Widen(options.folder).c_str(),
+                       &startup, &process)) {
         WaitForSingleObject(process.hProcess, INFINITE);
         DWORD code = 0;
         GetExitCodeProcess(process.hProcess, &code);
