@@ -17,13 +17,12 @@ namespace {
 
 // What the child does after the fork; it never returns.
 [[noreturn]] void StartProgram(const std::string& program, const std::vector<std::string>& args,
-                               const ChildOptions& options, const std::string& files,
-                               int terminal)
+                               const ChildOptions& options, const std::string& files, int terminal)
 {
     using Terminal = ChildOptions::Terminal;
     setsid();
-    const int in = options.terminal == Terminal::ForInput ? terminal
-                                                          : open((files + "/in").c_str(), O_RDONLY);
+    const int in =
+        options.terminal == Terminal::ForInput ? terminal : open((files + "/in").c_str(), O_RDONLY);
     const int out = options.terminal == Terminal::ForOutput
                         ? terminal
                         : open((files + "/out").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);

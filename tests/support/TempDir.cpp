@@ -4,7 +4,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <stdexcept>
-#ifndef _WIN32
+#ifdef _WIN32
+#include <io.h>
+#else
 #include <unistd.h>
 #endif
 
