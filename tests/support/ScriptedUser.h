@@ -5,6 +5,7 @@
 // unused when the user goes away fails the test: the question it was meant
 // for was never asked.
 
+#include "NonCopyable.h"
 #include "UserInteraction.h"
 
 #include <string>
@@ -15,7 +16,7 @@ struct ShownMessage {
     MessageIcon icon;
 };
 
-class ScriptedUser : public IUserInteraction {
+class ScriptedUser : public IUserInteraction, private NonCopyable {
 public:
     // Yes to every question.
     ScriptedUser() = default;
@@ -25,8 +26,6 @@ public:
     {
     }
     ~ScriptedUser() override;
-    ScriptedUser(const ScriptedUser&) = delete;
-    ScriptedUser& operator=(const ScriptedUser&) = delete;
 
     bool AskYesNo(const std::string& text) override;
     bool AskYesNoDefaultNo(const std::string& text) override;
