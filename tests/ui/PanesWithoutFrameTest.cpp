@@ -14,22 +14,41 @@
 #include <QAction>
 #include <QMenu>
 #include <QSignalSpy>
+#include <QTimer>
+
+#include <algorithm>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include <gtest/gtest.h>
 
 namespace {
 
+// Both panes over one stand-in session of the SQL Server kind, attached to
+// its document, which is connected to dataSource.
+struct BothPanes {
+    explicit BothPanes(const std::string& dataSource)
+    {
+        panes.session.dbmsName = kMsSqlServer;
+        panes.session.procedureList = &list;
+        panes.session.resultSet = &resultSet;
+        list.SetDocument(&panes.document);
+        resultSet.SetDocument(&panes.document);
+        Connect(panes.document.m_database, dataSource);
+    }
+
+    PaneFixture panes;
+    CVexoListView list{panes.services, panes.session};
+    CVexoResultSetView resultSet{panes.services, panes.session};
+};
+
 TEST(PanesWithoutAFrame, ListProceduresShowTheSelectedOnesColumnsAndAskForCommands)
 {
-    PaneFixture panes;
-    panes.session.dbmsName = kMsSqlServer;
-    CVexoListView list(panes.services, panes.session);
-    CVexoResultSetView resultSet(panes.services, panes.session);
-    panes.session.procedureList = &list;
-    panes.session.resultSet = &resultSet;
-    list.SetDocument(&panes.document);
-    resultSet.SetDocument(&panes.document);
-    Connect(panes.document.m_database, "QuorvaneSqlServer");
+    BothPanes both("QuorvaneSqlServer");
+    PaneFixture& panes = both.panes;
+    CVexoListView& list = both.list;
+    CVexoResultSetView& resultSet = both.resultSet;
 
     ASSERT_TRUE(list.FillProcedureList());
     CDatabase db;
@@ -64,6 +83,35 @@ TEST(PanesWithoutAFrame, ListProceduresShowTheSelectedOnesColumnsAndAskForComman
     const std::unique_ptr<QMenu> menu = list.CreateContextMenu();
     ASSERT_TRUE(menu);
     EXPECT_FALSE(menu->actions().at(0)->isEnabled());
+
+    // The trial execution says whether it succeeded; a failure is shown.
+    panes.session.dbmsName = kMsSqlServer;
+    for (const auto& [name, succeeds] : {std::pair{"sp_noparams", true}, {"sp_fails", false}}) {
+        const auto found = std::find(listing.names.begin(), listing.names.end(), name);
+        ASSERT_NE(found, listing.names.end()) << name;
+        list.SetItemSelectedFocused(static_cast<int>(found - listing.names.begin()));
+        ASSERT_TRUE(resultSet.Describes(name)) << name;
+        panes.user.messages.clear();
+        EXPECT_EQ(resultSet.ExecuteProcedure(), succeeds) << name;
+        EXPECT_EQ(panes.user.messages.empty(), succeeds) << name;
+    }
+}
+
+// A cancelled listing shows none of the rows it read, and the result view
+// shows its first status text again; the rows it had stay.
+TEST(PanesWithoutAFrame, ACancelledListingLeavesTheResultViewItsFirstStatusText)
+{
+    BothPanes both("QuorvaneSqlServer;FetchDelayMs=100");
+    ASSERT_TRUE(both.list.FillProcedureList());
+    const ProcedureColumnTable& table = both.resultSet.Table();
+    ASSERT_NE(table.StatusText(), kInitialStatusText) << "row 0 is described";
+    const std::vector<std::string> rows = RowTexts(table);
+    QTimer::singleShot(300, [&] { both.panes.session.worker.Cancel(); });
+    EXPECT_FALSE(both.list.FillProcedureList());
+    EXPECT_EQ(both.list.GetItemCount(), 0);
+    EXPECT_EQ(table.StatusText(), kInitialStatusText);
+    EXPECT_EQ(RowTexts(table), rows);
+    EXPECT_TRUE(both.panes.user.messages.empty()) << both.panes.user.messages.front().text;
 }
 
 } // namespace

@@ -260,6 +260,23 @@ TEST_F(WindowWork, EscOrViewCancelStopsASlowListingAndLeavesBothListsEmptyAndThe
     }
 }
 
+TEST_F(WindowWork, ACancelledRefreshLeavesBothListsEmptyAndTheFirstStatusText)
+{
+    w.ConnectWithString("DSN=QuorvaneSqlServer;FetchDelayMs=150");
+    ASSERT_GT(List().GetItemCount(), 0);
+    ASSERT_NE(Table().StatusText(), kInitialStatusText) << "row 0 is described";
+    WorkWatcher watcher(*w.frame);
+    watcher.When(kListingProgressText, [this] { QTest::keyClick(&List(), Qt::Key_Escape); });
+    w.frame->OnRefresh();
+    ASSERT_TRUE(watcher.acted);
+    EXPECT_EQ(List().GetItemCount(), 0);
+    EXPECT_EQ(Table().RowCount(), 0);
+    EXPECT_EQ(Table().StatusText(), kInitialStatusText);
+    EXPECT_EQ(w.frame->ProcedurePane()->text().toStdString(), kInitialStatusText);
+    EXPECT_EQ(MessagePaneText(), kCancelledWorkText);
+    EXPECT_TRUE(w.user.messages.empty()) << w.user.messages.front().text;
+}
+
 TEST_F(WindowWork, AfterACancelledDescribeNoCommandActsOnAProcedureUntilOneIsDescribed)
 {
     w.ConnectWithString("DSN=QuorvaneSqlServer;FetchDelayMs=150");
