@@ -97,14 +97,14 @@ TEST(ConnectionDialog, OkNeedsASourceOrAString)
 
 TEST(ConnectionDialog, WithoutDataSourcesItSaysHowToAddOneInTheFilesTheDriverManagerReads)
 {
-    TempFolder odbc("hint");
+    TempDir odbc;
     ScopedEnvironment system("ODBCSYSINI", odbc.Path());
-    ScopedEnvironment user("ODBCINI", odbc.File("mine.ini"));
+    ScopedEnvironment user("ODBCINI", odbc / "mine.ini");
     CConnectionDlg empty({}, "");
     ASSERT_NE(empty.NoDataSourceHint(), nullptr);
     EXPECT_TRUE(empty.NoDataSourceHint()->isVisibleTo(&empty));
     const QString text = CConnectionDlg::NoDataSourceText();
-    for (const std::string& part : {odbc.File("mine.ini"), odbc.File("odbc.ini"),
+    for (const std::string& part : {odbc / "mine.ini", odbc / "odbc.ini",
                                     std::string("\"Real SQL Server or Sybase servers\"")})
         EXPECT_TRUE(text.contains(QString::fromStdString(part)))
             << part << " in " << text.toStdString();
@@ -152,9 +152,9 @@ TEST(ConnectionDialog, OdbcinstReportNamesTheUserAndSystemFiles)
 // and the dialog Connect opens at start-up explains the empty list.
 TEST(ConnectionDialog, FirstStartWithoutConfiguredSourcesShowsTheHint)
 {
-    TempFolder odbc("odbc");
+    TempDir odbc;
     ScopedEnvironment system("ODBCSYSINI", odbc.Path());
-    ScopedEnvironment user("ODBCINI", odbc.File("odbc.ini"));
+    ScopedEnvironment user("ODBCINI", odbc / "odbc.ini");
     WindowFixture window;
     int listed = -1;
     bool hinted = false;

@@ -114,7 +114,7 @@ TEST_F(GenerateClassDialog, FileNameFollowsTheTypedClassName)
 
 TEST_F(GenerateClassDialog, RefusedConfirmationsShowTheirMessageMoveTheFocusAndWriteNothing)
 {
-    TempFolder folder("checks");
+    TempDir folder;
     const std::string missing = folder.Path() + "/missing";
     const struct {
         const char* className;
@@ -145,13 +145,13 @@ TEST_F(GenerateClassDialog, RefusedConfirmationsShowTheirMessageMoveTheFocusAndW
         EXPECT_EQ(CurrentDirectory(), before);
     }
     EXPECT_EQ(settings.WriteCount(), 0);
-    EXPECT_FALSE(FileExists(folder.File("Orders.cpp")));
+    EXPECT_FALSE(FileExists(folder / "Orders.cpp"));
 }
 
 TEST_F(GenerateClassDialog, WritesBothFilesAsTheWritersDoAndRemembersTheFolder)
 {
-    TempFolder folder("target");
-    TempFolder reference("reference");
+    TempDir folder;
+    TempDir reference;
     const std::string before = CurrentDirectory();
     {
         auto dialog = Open("sp_orders");
@@ -172,8 +172,8 @@ TEST_F(GenerateClassDialog, WritesBothFilesAsTheWritersDoAndRemembersTheFolder)
     ASSERT_TRUE(WriteImplementationFile(request, context).written);
     ASSERT_TRUE(WriteHeaderFile(request, context).written);
     for (const char* name : {"Orders.cpp", "Orders.h"}) {
-        ASSERT_TRUE(FileExists(folder.File(name))) << name;
-        EXPECT_EQ(ReadBytes(folder.File(name)), ReadBytes(reference.File(name))) << name;
+        ASSERT_TRUE(FileExists(folder / name)) << name;
+        EXPECT_EQ(ReadBytes(folder / name), ReadBytes(reference / name)) << name;
     }
     EXPECT_EQ(settings::Read(settings, settings::InitialDir), folder.Path());
     EXPECT_EQ(settings.ReadString("Settings", "ProjectDir_1", ""), folder.Path());
@@ -181,7 +181,7 @@ TEST_F(GenerateClassDialog, WritesBothFilesAsTheWritersDoAndRemembersTheFolder)
 
 TEST_F(GenerateClassDialog, AnOwnersProcedureProposesFromItsNameAndCallsWithTheOwner)
 {
-    TempFolder folder("owner");
+    TempDir folder;
     {
         auto dialog = Open(ListedProcedure("my schema", "Orders Get", true));
         EXPECT_EQ(dialog->ClassNameBox()->text().toStdString(), "Orders_Get");
@@ -190,14 +190,14 @@ TEST_F(GenerateClassDialog, AnOwnersProcedureProposesFromItsNameAndCallsWithTheO
         dialog->OkButton()->click();
         EXPECT_EQ(dialog->result(), QDialog::Accepted);
     }
-    EXPECT_NE(ReadBytes(folder.File("Orders_Get.cpp"))
+    EXPECT_NE(ReadBytes(folder / "Orders_Get.cpp")
                   .find("return _T(\"{? = CALL [my schema].[Orders Get] (?)}\");"),
               std::string::npos);
 }
 
 TEST_F(GenerateClassDialog, CancelWritesNothingAndRestoresTheCurrentDirectory)
 {
-    TempFolder folder("cancel");
+    TempDir folder;
     const std::string before = CurrentDirectory();
     {
         auto dialog = Open("sp_orders");
@@ -207,12 +207,12 @@ TEST_F(GenerateClassDialog, CancelWritesNothingAndRestoresTheCurrentDirectory)
     }
     EXPECT_EQ(CurrentDirectory(), before);
     EXPECT_EQ(settings.WriteCount(), 0);
-    EXPECT_FALSE(FileExists(folder.File("sp_orders.cpp")));
+    EXPECT_FALSE(FileExists(folder / "sp_orders.cpp"));
 }
 
 TEST_F(GenerateClassDialog, HistoryOfTenDropsTheLastAndKeepsAMatchInPlace)
 {
-    TempFolder newest("eleventh");
+    TempDir newest;
     for (int n = 1; n <= 10; ++n)
         settings.WriteString("Settings", settings::ProjectDirKey(n),
                              "/old/dir" + std::to_string(n));
@@ -235,7 +235,7 @@ TEST_F(GenerateClassDialog, HistoryOfTenDropsTheLastAndKeepsAMatchInPlace)
         << "nine remembered plus the new one: nothing dropped yet";
 
     // Full list of ten: the eleventh distinct folder drops the last entry.
-    TempFolder twelfth("twelfth");
+    TempDir twelfth;
     {
         auto dialog = Open("sp_orders");
         ASSERT_EQ(ComboEntries(*dialog).size(), 10u);
@@ -252,9 +252,9 @@ TEST_F(GenerateClassDialog, FolderDifferingOnlyInCaseAddsNoEntry)
 {
     // Two real folders whose names differ only in case (the file system
     // tells them apart, the history does not).
-    TempFolder base("case");
-    const std::string lower = base.File("project");
-    const std::string upper = base.File("PROJECT");
+    TempDir base;
+    const std::string lower = base / "project";
+    const std::string upper = base / "PROJECT";
     ASSERT_EQ(::mkdir(lower.c_str(), 0700), 0);
     ASSERT_EQ(::mkdir(upper.c_str(), 0700), 0);
     settings.WriteString("Settings", "ProjectDir_1", "/first");
@@ -275,17 +275,17 @@ TEST_F(GenerateClassDialog, TypedFolderAndEnterWriteThereWhateverTheHistoryHolds
 {
     // Folders that differ from a remembered one by case, or are a prefix
     // of one, are typed and confirmed with Enter.
-    TempFolder base("typed");
+    TempDir base;
     for (const char* name : {"h3", "H3", "h30"})
-        ASSERT_EQ(::mkdir(base.File(name).c_str(), 0700), 0);
+        ASSERT_EQ(::mkdir((base / name).c_str(), 0700), 0);
     const struct {
         const char* remembered;
         const char* typed;
     } cases[] = {{"h3", "H3"}, {"H3", "h3"}, {"h30", "h3"}};
     for (const auto& c : cases) {
-        settings.WriteString("Settings", "ProjectDir_1", base.File(c.remembered));
+        settings.WriteString("Settings", "ProjectDir_1", base / c.remembered);
         settings::Write(settings, settings::InitialDir, "");
-        const std::string typed = base.File(c.typed);
+        const std::string typed = base / c.typed;
         auto dialog = Open("sp_orders");
         QLineEdit* edit = dialog->ProjectDirBox()->lineEdit();
         edit->setFocus();

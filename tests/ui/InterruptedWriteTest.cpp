@@ -26,7 +26,7 @@ QStringList Entries(const QString& folder)
 TEST(InterruptedWrite, TheWindowLeavesNoTemporaryFile)
 {
     for (const int signalNumber : {SIGINT, SIGTERM, SIGHUP}) {
-        TempFolder work;
+        TempDir work;
         const QString out = QString::fromStdString(work.Path()) + "/out";
         ASSERT_TRUE(QDir().mkpath(out));
         const std::string cpp = out.toStdString() + "/Orders.cpp";
@@ -70,7 +70,7 @@ pid_t ThreadNamed(pid_t child, const std::string& name)
 // signals held back there) waits for the renames too: both files are new.
 TEST(InterruptedWrite, ASignalToTheWorkerThreadWaitsForThePair)
 {
-    TempFolder work;
+    TempDir work;
     const QString out = QString::fromStdString(work.Path()) + "/out";
     ASSERT_TRUE(QDir().mkpath(out));
     const std::string folder = out.toStdString();

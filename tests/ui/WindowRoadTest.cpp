@@ -137,8 +137,8 @@ TEST_F(WindowRoad, SelectingAndExecutingFillsTheColumnTable)
 
 TEST_F(WindowRoad, GenerateClassWritesBothFilesAsTheGeneratorDoes)
 {
-    TempFolder folder("road");
-    TempFolder reference("road-reference");
+    TempDir folder;
+    TempDir reference;
     w.ConnectTo("QuorvaneSqlServer");
     Select("sp_orders");
     w.frame->OnExecuteProcedure();
@@ -155,7 +155,7 @@ TEST_F(WindowRoad, GenerateClassWritesBothFilesAsTheGeneratorDoes)
     EXPECT_EQ(w.dialogs.shown.back(), "CGenerateClassDlg");
     EXPECT_TRUE(w.user.messages.empty());
 
-    const std::string header = ReadBytes(folder.File("sp_orders.h"));
+    const std::string header = ReadBytes(folder / "sp_orders.h");
     std::smatch guid;
     ASSERT_TRUE(
         std::regex_search(header, guid,
@@ -171,8 +171,8 @@ TEST_F(WindowRoad, GenerateClassWritesBothFilesAsTheGeneratorDoes)
                               guid[4].str() + "-" + guid[5].str()};
     ASSERT_TRUE(WriteImplementationFile(request, context).written);
     ASSERT_TRUE(WriteHeaderFile(request, context).written);
-    EXPECT_EQ(ReadBytes(folder.File("sp_orders.cpp")), ReadBytes(reference.File("sp_orders.cpp")));
-    EXPECT_EQ(header, ReadBytes(reference.File("sp_orders.h")));
+    EXPECT_EQ(ReadBytes(folder / "sp_orders.cpp"), ReadBytes(reference / "sp_orders.cpp"));
+    EXPECT_EQ(header, ReadBytes(reference / "sp_orders.h"));
     EXPECT_NE(header.find("\r\n"), std::string::npos);
 }
 

@@ -5,10 +5,7 @@
 #include <QApplication>
 #include <QLineEdit>
 
-#include <cstdlib>
-
 #include <climits>
-#include <ftw.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -18,27 +15,6 @@ int ScriptedDialogs::Exec(QDialog& dialog)
     if (!answer)
         return QDialog::Rejected;
     return answer(dialog);
-}
-
-namespace {
-int RemoveEntry(const char* path, const struct stat*, int, struct FTW*)
-{
-    return ::remove(path);
-}
-} // namespace
-
-TempFolder::TempFolder(const std::string& name)
-{
-    const char* tmp = std::getenv("TMPDIR");
-    std::string pattern = std::string(tmp ? tmp : "/tmp") + "/quorvane-window-" + name + "-XXXXXX";
-    if (::mkdtemp(pattern.data()))
-        m_path = pattern;
-}
-
-TempFolder::~TempFolder()
-{
-    if (!m_path.empty())
-        ::nftw(m_path.c_str(), RemoveEntry, 16, FTW_DEPTH | FTW_PHYS);
 }
 
 bool FileExists(const std::string& path)

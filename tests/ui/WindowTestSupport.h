@@ -1,9 +1,9 @@
 #pragma once
 // Shared pieces of the window tests: a dialog runner that answers each
 // dialog with the test's own function, a folder browser that returns a
-// prepared folder, temporary folders, a main frame assembled over an
-// in-memory settings store, and panes built without one; with them the
-// scripted user and file bytes that every test folder shares.
+// prepared folder, a main frame assembled over an in-memory settings store,
+// and panes built without one; with them the scripted user, temporary
+// folders and file bytes that every test folder shares.
 
 #include "CConnectionDlg.h"
 #include "CMainFrame.h"
@@ -15,6 +15,7 @@
 #include "InMemorySettingsStore.h"
 #include "LinkedPanes.h"
 #include "ScriptedUser.h"
+#include "TempDir.h"
 
 #include <QDialog>
 
@@ -46,20 +47,6 @@ public:
     std::optional<std::string> chosen;
     std::vector<std::string> titles;
     std::vector<std::string> initialFolders;
-};
-
-// A fresh folder under the temporary directory, removed with its content.
-class TempFolder {
-public:
-    explicit TempFolder(const std::string& name = "folder");
-    ~TempFolder();
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-    const std::string& Path() const { return m_path; }
-    std::string File(const std::string& name) const { return m_path + "/" + name; }
-
-private:
-    std::string m_path;
 };
 
 bool FileExists(const std::string& path);
