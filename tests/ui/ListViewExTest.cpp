@@ -334,6 +334,18 @@ template <class List> struct FocusWindow {
         const QRect r = list->visualRect(model->index(1, 0));
         return InkSpan(Row(), r.top(), 0, list->ClientWidth(), Highlight(*list)).first >= 0;
     }
+    // The focus into the list and on to the edit box: the focus rectangle
+    // comes and goes, the band stays highlighted.
+    void ExpectTheFocusRectFollowsTheFocus()
+    {
+        QApplication::setActiveWindow(&window);
+        list->setFocus();
+        ASSERT_TRUE(list->hasFocus());
+        EXPECT_TRUE(HasFocusRect());
+        edit->setFocus();
+        EXPECT_FALSE(HasFocusRect());
+        EXPECT_EQ(BandPixel(), Highlight(*list));
+    }
     std::unique_ptr<QStandardItemModel> model;
     QWidget window;
     Probe<List>* list;
@@ -351,21 +363,9 @@ TEST(ListFocus, SelectedRowStaysHighlightedWhenTheFocusLeavesEitherList)
 
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&pane.window));
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialogList.window));
-    QApplication::setActiveWindow(&pane.window);
-    pane.list->setFocus();
-    ASSERT_TRUE(pane.list->hasFocus());
-    EXPECT_TRUE(pane.HasFocusRect());
-    pane.edit->setFocus();
-    EXPECT_FALSE(pane.HasFocusRect());
-    EXPECT_EQ(pane.BandPixel(), Highlight(*pane.list));
-
-    QApplication::setActiveWindow(&dialogList.window);
-    dialogList.list->setFocus();
-    ASSERT_TRUE(dialogList.list->hasFocus());
-    EXPECT_TRUE(dialogList.HasFocusRect());
-    dialogList.edit->setFocus();
-    EXPECT_FALSE(dialogList.HasFocusRect());
-    EXPECT_EQ(dialogList.BandPixel(), Highlight(*dialogList.list));
+    pane.ExpectTheFocusRectFollowsTheFocus();
+    dialogList.ExpectTheFocusRectFollowsTheFocus();
+    ASSERT_FALSE(HasFatalFailure());
     // The band and its focus rectangle reach the client width, past the columns.
     dialogList.list->setFocus();
     const QImage row = dialogList.Row();
