@@ -6,6 +6,7 @@
 // the two ratios against the goal of at most 1.5 each.
 
 #include "BenchSupport.h"
+#include "ChildProcess.h"
 
 #include <sql.h>
 #include <sqlext.h>
@@ -66,12 +67,7 @@ bool Measure(const std::vector<std::string>& argv, Figures& figures)
     if (child == 0) {
         if (!std::freopen("/dev/null", "w", stdout))
             _exit(127);
-        std::vector<char*> args;
-        for (const std::string& a : argv)
-            args.push_back(const_cast<char*>(a.c_str()));
-        args.push_back(nullptr);
-        execv(args[0], args.data());
-        _exit(127);
+        ExecProgram(argv);
     }
     int status = 0;
     struct rusage usage {};

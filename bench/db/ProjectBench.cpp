@@ -11,17 +11,16 @@
 //     run when every file already holds its text (and nothing is written).
 // No trial executions. project_bench [RUNS [CLASSES]]
 
+#include "ChildProcess.h"
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <string>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -37,24 +36,9 @@ std::string ProcedureName(int i)
 
 // Runs the program with the arguments, its output thrown away; stops the
 // benchmark when it fails.
-void Run(const char* program, std::vector<std::string> args)
+void Run(const char* program, const std::vector<std::string>& args)
 {
-    const pid_t child = fork();
-    if (child == 0) {
-        const int null = open("/dev/null", O_RDWR);
-        dup2(null, 0);
-        dup2(null, 1);
-        dup2(null, 2);
-        std::vector<char*> argv{const_cast<char*>(program)};
-        for (std::string& a : args)
-            argv.push_back(&a[0]);
-        argv.push_back(nullptr);
-        execv(program, argv.data());
-        _exit(127);
-    }
-    int status = 0;
-    waitpid(child, &status, 0);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+    if (RunChild(program, args).status != 0) {
         std::fprintf(stderr, "project_bench: %s %s... failed\n", program, args[0].c_str());
         std::exit(1);
     }

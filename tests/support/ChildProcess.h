@@ -42,3 +42,10 @@ struct ChildOptions {
 
 ChildRun RunChild(const std::string& program, const std::vector<std::string>& args,
                   const ChildOptions& options = {});
+
+#ifndef _WIN32
+// Replaces this process (a child just forked) with the program argv[0],
+// given the arguments that follow; ends it with status 127 when the
+// program cannot start.
+[[noreturn]] void ExecProgram(const std::vector<std::string>& argv);
+#endif

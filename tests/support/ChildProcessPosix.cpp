@@ -38,12 +38,9 @@ namespace {
     }
     if (options.prepare)
         options.prepare();
-    std::vector<char*> argv{const_cast<char*>(program.c_str())};
-    for (const std::string& a : args)
-        argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    execv(program.c_str(), argv.data());
-    _exit(127);
+    std::vector<std::string> argv{program};
+    argv.insert(argv.end(), args.begin(), args.end());
+    ExecProgram(argv);
 }
 
 // Everything the child shows on the terminal, until it has closed it.
@@ -58,6 +55,16 @@ std::string ReadUntilClosed(int master)
 }
 
 } // namespace
+
+void ExecProgram(const std::vector<std::string>& argv)
+{
+    std::vector<char*> pointers;
+    for (const std::string& a : argv)
+        pointers.push_back(const_cast<char*>(a.c_str()));
+    pointers.push_back(nullptr);
+    execv(pointers[0], pointers.data());
+    _exit(127);
+}
 
 ChildRun RunChild(const std::string& program, const std::vector<std::string>& args,
                   const ChildOptions& options)

@@ -1,5 +1,7 @@
 #include "HeldWrite.h"
 
+#include "ChildProcess.h"
+
 #include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
@@ -40,12 +42,7 @@ pid_t StartHeld(const std::vector<std::string>& argv, const std::string& folder,
     sigprocmask(SIG_SETMASK, &none, nullptr);
     for (const int s : {SIGINT, SIGTERM, SIGHUP})
         std::signal(s, SIG_DFL);
-    std::vector<char*> args;
-    for (const std::string& a : argv)
-        args.push_back(const_cast<char*>(a.c_str()));
-    args.push_back(nullptr);
-    execv(args[0], args.data());
-    _exit(127);
+    ExecProgram(argv);
 }
 
 bool WaitUntilHeld(const std::string& marker)

@@ -574,12 +574,9 @@ protected:
             setenv("XDG_CONFIG_HOME", (work / "config").c_str(), 1);
             for (const int s : {SIGINT, SIGTERM, SIGHUP})
                 std::signal(s, SIG_DFL);
-            std::vector<char*> argv{const_cast<char*>(QUORVANE_GEN)};
-            for (const std::string& a : args)
-                argv.push_back(const_cast<char*>(a.c_str()));
-            argv.push_back(nullptr);
-            execv(QUORVANE_GEN, argv.data());
-            _exit(127);
+            std::vector<std::string> argv{QUORVANE_GEN};
+            argv.insert(argv.end(), args.begin(), args.end());
+            ExecProgram(argv);
         }
         return child;
     }
