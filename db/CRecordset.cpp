@@ -243,7 +243,7 @@ void CRecordset::MoveNext()
 
 void CRecordset::MoveFirst()
 {
-    // Past its first row a forward-only recordset cannot go back.
+    // Once a second row is fetched a forward-only recordset cannot go back.
     if (!m_bOpen || (m_nOpenType == forwardOnly && m_nCachedRows > 1))
         return;
     if (m_nCachedRows == 0 && !FetchRow()) {

@@ -6,7 +6,8 @@
 // fetched row is kept, so MoveFirst after the opening fetch works; a
 // forward-only recordset fetches straight into its members and keeps no
 // row, so a long result costs no more memory than a short one, and
-// MoveFirst does nothing once it has moved past the first row.
+// MoveFirst does nothing once a second row has been fetched (the members
+// still hold a first and only row, so it goes back to that).
 
 #include "CDatabase.h"
 #include "CFieldExchange.h"

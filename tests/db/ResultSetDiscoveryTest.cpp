@@ -262,6 +262,15 @@ TEST(Recordset, NullMarkersAndTextCut)
         EXPECT_EQ(rs.IsEOF(), forwardOnly);
         EXPECT_EQ(rs.number, forwardOnly ? 32484 : 7);
     }
+    // A forward-only result of one row: its members still hold the row
+    // after the end, so MoveFirst goes back to it.
+    Probe one(&db);
+    ASSERT_TRUE(one.Open(CRecordset::forwardOnly, "SELECT 'a', 1, 2", CRecordset::executeDirect));
+    one.MoveNext();
+    ASSERT_TRUE(one.IsEOF());
+    one.MoveFirst();
+    EXPECT_FALSE(one.IsEOF());
+    EXPECT_EQ(one.text, "a");
 }
 
 TEST(LostConnection, ServerKilledMidWorkGivesClearErrorsAndNoCrash)
