@@ -511,9 +511,7 @@ TEST_F(QuorvaneGen, TheToolIsNotDumpableOnceItReadsAConnectionString)
         dup2(err, 2);
         if (geteuid() == 0)
             BecomeNobody();
-        execl(toolPath.c_str(), toolPath.c_str(), "--connect", "-", "--list", "--settings",
-              (work / "settings.ini").c_str(), static_cast<char*>(nullptr));
-        _exit(127);
+        ExecProgram({toolPath, "--connect", "-", "--list", "--settings", work / "settings.ini"});
     }
     close(input[0]);
     // Once the tool runs (after the exec) and sleeps in its read.
