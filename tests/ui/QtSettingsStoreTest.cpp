@@ -4,8 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 
@@ -35,6 +37,51 @@ TEST(QtSettingsStore, DefaultsWhenAbsentAndValuesSeenByEveryLaterRead)
     EXPECT_EQ(settings::ReadInt(reader, settings::ShowSP), 1);
     EXPECT_EQ(settings::Read(reader, settings::RfxDate), "CTime");
     std::remove(path.c_str());
+}
+
+// A number is written as its text; one typed into the file counts only when
+// its whole trimmed text is a number in the range of int. Nothing stored
+// gives the default, whatever it is.
+TEST(QtSettingsStore, ANumberCountsOnlyWhenItsWholeTextIsAnInt)
+{
+    const std::string path = TempIni("numbers");
+    {
+        QtSettingsStore store(path);
+        EXPECT_EQ(store.ReadInt("Settings", "Absent", 7), 7);
+        EXPECT_EQ(store.ReadString("Settings", "Absent", "none"), "none");
+        store.WriteInt("Settings", "Negative", -5);
+    }
+    std::stringstream written;
+    written << std::ifstream(path).rdbuf();
+    EXPECT_NE(written.str().find("Negative=-5"), std::string::npos) << written.str();
+
+    const std::pair<const char*, int> cases[] = {
+        {"12", 12},
+        {"\" 12 \"", 12},
+        {"-3", -3},
+        {"12x", 7},
+        {"", 7},
+        {"2147483647", INT_MAX},
+        {"2147483648", 7},
+        {"-2147483648", INT_MIN},
+        {"-2147483649", 7},
+        {"99999999999999999999", 7},
+    };
+    // A new file with a key per case: QSettings would take a rewritten file
+    // of the same size and second for the one it has read already.
+    std::remove(path.c_str());
+    const std::string typedPath = TempIni("typed-numbers");
+    {
+        std::ofstream typedFile(typedPath);
+        typedFile << "[Settings]\n";
+        for (size_t i = 0; i < std::size(cases); ++i)
+            typedFile << "Typed" << i << "=" << cases[i].first << "\n";
+    }
+    const QtSettingsStore store(typedPath);
+    for (size_t i = 0; i < std::size(cases); ++i)
+        EXPECT_EQ(store.ReadInt("Settings", "Typed" + std::to_string(i), 7), cases[i].second)
+            << cases[i].first;
+    std::remove(typedPath.c_str());
 }
 
 TEST(QtSettingsStore, StoresUnderTheSettingsGroupOfAnIniFile)
