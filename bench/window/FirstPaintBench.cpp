@@ -1,6 +1,7 @@
 // Start-up to the first paint of the main window: the program as it starts
 // (quorvane's own start-up, with its settings, panes, toolbar and the
-// Connect that follows) against a minimal Qt main window with a text.
+// Connect that follows) against a minimal Qt main window: a menu bar with
+// one menu and a text, at the size quorvane takes on its first start.
 // Each run is a process of its own, started by this one, which takes the
 // time from just before the start to the first paint of the window, and
 // the resident memory at that moment. Goal: at most 1.2 times the minimal
@@ -17,6 +18,8 @@
 #include <QEvent>
 #include <QLabel>
 #include <QMainWindow>
+#include <QMenuBar>
+#include <QScreen>
 #include <QWindow>
 
 #include <algorithm>
@@ -87,8 +90,10 @@ int MinimalWindow(int argc, char** argv)
 {
     QApplication application(argc, argv);
     QMainWindow window;
+    window.menuBar()->addMenu(QStringLiteral("&File"));
     window.setCentralWidget(new QLabel(QStringLiteral("Quorvane"), &window));
-    window.resize(800, 600);
+    // Quorvane's first start: three quarters of the screen's free area.
+    window.resize(window.screen()->availableGeometry().size() * 3 / 4);
     window.show();
     return QApplication::exec();
 }
