@@ -17,6 +17,7 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QFontMetrics>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLayout>
 #include <QMenuBar>
@@ -314,6 +315,13 @@ void CMainFrame::OnCreateClient()
     connect(m_pProcedureList, &CVexoListView::generateClassRequested, this,
             &CMainFrame::OnGenerateClass);
 
+    // The panes' headers come a moment after the first paint: measuring
+    // and painting their sections would take much of the first frame's
+    // time, while the empty panes need no headers yet.
+    for (QHeaderView* header : {m_pProcedureList->header(), m_pResultSet->header()}) {
+        header->hide();
+        AfterFirstPaint([header] { header->show(); });
+    }
     ApplyOuterProportions();
     m_pProcedureList->setFocus(Qt::OtherFocusReason);
     m_bPanesCreated = true;
@@ -362,7 +370,7 @@ bool CMainFrame::eventFilter(QObject* watched, QEvent* event)
         ApplyOuterProportions();
         CompleteInitialUpdate(false);
         // The expose paints the window; what waits for that runs after it.
-        if (m_afterFirstPaint)
+        if (!m_afterFirstPaint.empty())
             QTimer::singleShot(0, this, [this] { RunAfterFirstPaint(); });
     }
     return QMainWindow::eventFilter(watched, event);
@@ -387,16 +395,17 @@ void CMainFrame::RestoreWindowPlacement(unsigned nCmdShow)
 
 void CMainFrame::AfterFirstPaint(std::function<void()> job)
 {
-    m_afterFirstPaint = std::move(job);
+    m_afterFirstPaint.push_back(std::move(job));
     // A platform that never exposes the window does not hold the job back.
     QTimer::singleShot(m_bExposed ? 0 : kRestoredSizeWait, this, [this] { RunAfterFirstPaint(); });
 }
 
 void CMainFrame::RunAfterFirstPaint()
 {
-    std::function<void()> job = std::move(m_afterFirstPaint);
-    m_afterFirstPaint = nullptr;
-    if (job)
+    // A job may run an event loop (a dialog), in which this runs again.
+    std::vector<std::function<void()>> jobs;
+    jobs.swap(m_afterFirstPaint);
+    for (const std::function<void()>& job : jobs)
         job();
 }
 
@@ -414,8 +423,10 @@ void CMainFrame::InitialUpdateFrame()
     // Without a window manager a maximized window keeps its normal size.
     if (m_bInitialColumnsDue)
         QTimer::singleShot(kRestoredSizeWait, this, [this] { CompleteInitialUpdate(true); });
+    // The first frame shows the read-me pane empty; its text (a file of up
+    // to 16 MB) follows a moment later.
     if (m_pReadMe)
-        m_pReadMe->LoadReadme(m_services.user);
+        AfterFirstPaint([this] { m_pReadMe->LoadReadme(m_services.user); });
 }
 
 void CMainFrame::CompleteInitialUpdate(bool force)

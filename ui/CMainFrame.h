@@ -68,12 +68,13 @@ public:
 
     // Start-up: the saved placement (or a centred window), shown at once.
     void RestoreWindowPlacement(unsigned nCmdShow);
-    // The views' first update: the read-me text at once, the column widths
-    // once the restored size has taken effect (a maximized window gets its
-    // size from the window manager later).
+    // The views' first update: the column widths once the restored size has
+    // taken effect (a maximized window gets its size from the window
+    // manager later), the read-me text once the window has been painted.
     void InitialUpdateFrame();
     // Runs job from the event loop once the window has been painted for
-    // the first time (at the latest a moment after it was shown).
+    // the first time (at the latest a moment after it was shown), after
+    // the jobs handed over before it.
     void AfterFirstPaint(std::function<void()> job);
 
     // Panes; null when the pane does not exist.
@@ -195,7 +196,7 @@ private:
     bool m_bUpdatingCommandUI = false;
     bool m_bInitialColumnsDue = false;
     bool m_bExposed = false;
-    std::function<void()> m_afterFirstPaint;
+    std::vector<std::function<void()>> m_afterFirstPaint;
     CatalogWorker* m_pWorker = nullptr;
     ConnectionLogin* m_pLogin = nullptr; // while Connect logs in
     // The driver's name and versions, read when the connection was made,

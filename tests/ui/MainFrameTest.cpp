@@ -3,6 +3,7 @@
 // proportions.
 
 #include "CMainFrame.h"
+#include "CReadMeEdit.h"
 #include "CVexoApp.h"
 #include "CVexoListView.h"
 #include "CVexoResultSetView.h"
@@ -13,6 +14,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QHeaderView>
 #include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
@@ -149,20 +151,21 @@ TEST(MainFrameLayout, DisconnectedRulesAndTheInitialStatusPane)
         EXPECT_TRUE(w.frame->statusBar()->findChild<QLabel*>(QString::fromLatin1(indicator)));
 }
 
+// Paints of the main window, counted as they happen.
+struct PaintCounter : QObject {
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        auto* widget = qobject_cast<QWidget*>(watched);
+        if (event->type() == QEvent::Paint && widget && qobject_cast<CMainFrame*>(widget->window()))
+            ++paints;
+        return false;
+    }
+    int paints = 0;
+};
+
 TEST(MainFrameStart, TheWindowIsPaintedBeforeTheConnectionDialogIsBuilt)
 {
-    // Paints of the main window, counted as they happen.
-    struct PaintCounter : QObject {
-        bool eventFilter(QObject* watched, QEvent* event) override
-        {
-            auto* widget = qobject_cast<QWidget*>(watched);
-            if (event->type() == QEvent::Paint && widget &&
-                qobject_cast<CMainFrame*>(widget->window()))
-                ++paints;
-            return false;
-        }
-        int paints = 0;
-    } counter;
+    PaintCounter counter;
     qApp->installEventFilter(&counter);
     WindowFixture w; // its scripted services; the application starts its own frame
     int paintsBeforeDialog = -1;
@@ -179,6 +182,42 @@ TEST(MainFrameStart, TheWindowIsPaintedBeforeTheConnectionDialogIsBuilt)
     ASSERT_TRUE(QTest::qWaitFor([&] { return paintsBeforeDialog != -1; }));
     EXPECT_GT(paintsBeforeDialog, 0);
     EXPECT_FALSE(app.GetDocument()->IsConnected());
+    app.ExitInstance();
+    qApp->removeEventFilter(&counter);
+}
+
+TEST(MainFrameStart, HeadersAndReadmeComeAfterTheFirstPaintAndBeforeTheConnectionDialog)
+{
+    PaintCounter counter;
+    qApp->installEventFilter(&counter);
+    WindowFixture w;
+    CVexoApp app;
+    ASSERT_TRUE(
+        app.InitInstance(FrameServices{w.settings, w.user, w.prompt, w.dialogs, w.folderBrowser}));
+    const CMainFrame& frame = *app.GetMainWnd();
+    const QHeaderView* headers[] = {frame.GetProcedureListView()->header(),
+                                    frame.GetResultSetView()->header()};
+    CReadMeEdit* readme = frame.GetReadMeView();
+    int paintsBeforeReadme = -1;
+    QObject::connect(readme, &QPlainTextEdit::textChanged,
+                     [&] { paintsBeforeReadme = counter.paints; });
+    counter.paints = 0;
+    QString readmeAtDialog;
+    bool headersAtDialog = false;
+    w.dialogs.answer = [&](QDialog& dialog) {
+        if (qobject_cast<CConnectionDlg*>(&dialog)) {
+            readmeAtDialog = readme->toPlainText();
+            headersAtDialog = headers[0]->isVisible() && headers[1]->isVisible();
+        }
+        return int(QDialog::Rejected);
+    };
+    EXPECT_TRUE(headers[0]->isHidden() && headers[1]->isHidden());
+    EXPECT_TRUE(readme->toPlainText().isEmpty()) << "start-up returns before the read-me is read";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !readmeAtDialog.isEmpty(); }));
+    EXPECT_GT(paintsBeforeReadme, 0);
+    EXPECT_TRUE(headersAtDialog);
+    // No Readme.txt in the tests' working folder.
+    EXPECT_EQ(readmeAtDialog, QString::fromLatin1(CReadMeEdit::kNotFoundText));
     app.ExitInstance();
     qApp->removeEventFilter(&counter);
 }
