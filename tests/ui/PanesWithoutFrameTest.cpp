@@ -114,4 +114,19 @@ TEST(PanesWithoutAFrame, ACancelledListingLeavesTheResultViewItsFirstStatusText)
     EXPECT_TRUE(both.panes.user.messages.empty()) << both.panes.user.messages.front().text;
 }
 
+// A listing that finds no procedures empties the result view, so it shows
+// no columns of a procedure the list no longer has.
+TEST(PanesWithoutAFrame, AnEmptyListingEmptiesTheResultView)
+{
+    BothPanes both("QuorvaneSqlServer");
+    ASSERT_TRUE(both.list.FillProcedureList());
+    ASSERT_FALSE(RowTexts(both.resultSet.Table()).empty()) << "row 0 is described";
+    CDatabase& database = both.panes.document.m_database;
+    database.Close();
+    Connect(database, "QuorvaneEmpty");
+    EXPECT_TRUE(both.list.FillProcedureList());
+    EXPECT_EQ(both.list.GetItemCount(), 0);
+    EXPECT_TRUE(RowTexts(both.resultSet.Table()).empty());
+}
+
 } // namespace
