@@ -222,6 +222,17 @@ TEST(MainFrameStart, HeadersAndReadmeComeAfterTheFirstPaintAndBeforeTheConnectio
     qApp->removeEventFilter(&counter);
 }
 
+TEST(MainFrameStart, WorkHandedOverBeforeTheFirstExposeRunsRightAfterIt)
+{
+    WindowFixture w; // the panes' headers and the read-me wait for the first paint
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w.frame.get()));
+    QApplication::processEvents();
+    // Not from the fallback a second after the start, for platforms that
+    // never expose the window.
+    EXPECT_TRUE(w.frame->GetResultSetView()->header()->isVisible());
+    EXPECT_FALSE(w.frame->GetReadMeView()->toPlainText().isEmpty());
+}
+
 TEST(MainFrameStart, WorkForAfterTheFirstPaintOfAPaintedWindowRunsFromTheEventLoop)
 {
     WindowFixture w;
