@@ -91,6 +91,7 @@ ChildRun RunChild(const std::string& program, const std::vector<std::string>& ar
     startup.hStdError = err;
     PROCESS_INFORMATION process{};
     ChildRun run;
+    std::string startError;
     if (CreateProcessW(nullptr, &commandLine[0], nullptr, nullptr, TRUE, CREATE_UNICODE_ENVIRONMENT,
                        &environment[0],
                        options.folder.empty() ? nullptr : platform::Widen(options.folder).c_str(),
@@ -101,12 +102,15 @@ ChildRun RunChild(const std::string& program, const std::vector<std::string>& ar
         run.status = static_cast<int>(code);
         CloseHandle(process.hThread);
         CloseHandle(process.hProcess);
+    } else {
+        // Said in the run's err, so that a test that fails on it says why.
+        startError = "CreateProcessW failed with error " + std::to_string(GetLastError());
     }
     CloseHandle(in);
     CloseHandle(out);
     CloseHandle(err);
     run.out = ReadBytes(outPath);
-    run.err = ReadBytes(errPath);
+    run.err = ReadBytes(errPath) + startError;
     DeleteFileW(platform::Widen(inPath).c_str());
     DeleteFileW(platform::Widen(outPath).c_str());
     DeleteFileW(platform::Widen(errPath).c_str());
