@@ -117,10 +117,11 @@ std::vector<std::string> ProceduresOf(const std::vector<ProjectClass>& classes)
     return procedures;
 }
 
-// "dropped: NAME (class C, files F.cpp, F.h)".
-void PrintDropped(const ProjectClass& c)
+// "dropped: NAME (class C, files F.cpp, F.h)", and the same for "added:"
+// and "removed:".
+void PrintClassLine(const char* what, const ProjectClass& c)
 {
-    std::printf("dropped: %s (class %s, files %s, %s)\n", c.procedure.c_str(), c.className.c_str(),
+    std::printf("%s: %s (class %s, files %s, %s)\n", what, c.procedure.c_str(), c.className.c_str(),
                 c.fileName.c_str(), HeaderFileName(c.fileName).c_str());
 }
 
@@ -264,7 +265,7 @@ int GenerateAll(const Project& project, const std::vector<ProjectClass>& classes
         case Generated::Unchanged: ++unchanged; break;
         case Generated::Written: ++written; break;
         case Generated::Dropped:
-            PrintDropped(c);
+            PrintClassLine("dropped", c);
             dropped.push_back(c.procedure);
             break;
         case Generated::Failed: failed.push_back(c.procedure); break;
@@ -384,7 +385,7 @@ Checked CheckClass(const Project& project, const ProjectClass& c, bool mayHoldTe
     ClassTexts texts;
     const ProjectCatalog::Found found = DescribeAndMakeTexts(project, c, session, user, texts);
     if (found == ProjectCatalog::Found::Dropped) {
-        PrintDropped(c);
+        PrintClassLine("dropped", c);
         return Checked::Dropped;
     }
     if (found == ProjectCatalog::Found::Failed)
@@ -467,13 +468,6 @@ int CheckAll(const Project& project, const std::vector<ProjectClass>& classes, S
 
 // --- Updating the project file
 
-// "added: NAME (class C, files F.cpp, F.h)", and the same for "removed:".
-void PrintClassLine(const char* what, const ProjectClass& c)
-{
-    std::printf("%s: %s (class %s, files %s, %s)\n", what, c.procedure.c_str(), c.className.c_str(),
-                c.fileName.c_str(), HeaderFileName(c.fileName).c_str());
-}
-
 // Adds classes for the new procedures and, with --prune, removes those of
 // dropped ones. The file is replaced through a temporary file, so a failure
 // leaves the old one as it was.
@@ -497,7 +491,7 @@ int UpdateProject(const Project& project, Session& session)
             PrintClassLine("removed", c);
             removed.push_back(i);
         } else {
-            PrintDropped(c);
+            PrintClassLine("dropped", c);
             ++kept;
         }
     }
