@@ -203,9 +203,35 @@ bool HoldsText(const std::string& path, std::string_view text)
     return ReadInputFile(path, InputKind::GeneratedFile, onDisk, error) && onDisk == text;
 }
 
+// Whether the folder may hold a temporary file that a killed run left
+// (".NAME.XXXXXX.tmp"): listed once for the whole run, where looking
+// for each file's own would list the folder once per file.
+bool MayHoldTemporaryFiles(const std::string& folder)
+{
+    std::error_code error;
+    for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end;
+         it.increment(error)) {
+        const std::string name = it->path().filename().string();
+        if (name.size() > 4 && name[0] == '.' && name.compare(name.size() - 4, 4, ".tmp") == 0)
+            return true;
+    }
+    return static_cast<bool>(error);
+}
+
+// Whether the temporary files of the path are to be looked for: where the
+// folder may hold some, or where the path is no plain file (a link's
+// target may be in another folder).
+bool MayHaveStaleTemporaryFiles(const std::string& path, bool folderMayHoldTemporaryFiles)
+{
+    const platform::PathKind kind = platform::KindOfPath(path, false);
+    return folderMayHoldTemporaryFiles ||
+           (kind != platform::PathKind::File && kind != platform::PathKind::Missing);
+}
+
 enum class Generated { Unchanged, Written, Dropped, Failed };
 
-Generated GenerateClass(const Project& project, const ProjectClass& c, Session& session)
+Generated GenerateClass(const Project& project, const ProjectClass& c, bool mayHoldTemporaryFiles,
+                        Session& session)
 {
     ClassUser user(c.procedure);
     ClassTexts texts;
@@ -222,7 +248,8 @@ Generated GenerateClass(const Project& project, const ProjectClass& c, Session& 
           GeneratedText{PathOf(project, HeaderFileName(c.fileName)), texts.header}}) {
         if (!HoldsText(file.path, file.text))
             changed.push_back(file);
-        else // what a killed run left goes, as a write would remove it
+        else if (MayHaveStaleTemporaryFiles(file.path, mayHoldTemporaryFiles))
+            // what a killed run left goes, as a write would remove it
             RemoveStaleTemporaryFiles(file.path);
     }
     if (changed.empty())
@@ -252,6 +279,7 @@ int GenerateAll(const Project& project, const std::vector<ProjectClass>& classes
 {
     const bool progress = !session.options.quiet && platform::IsInteractive(stdout);
     session.catalog->Plan(ProceduresOf(classes));
+    const bool mayHoldTemporaryFiles = MayHoldTemporaryFiles(project.directory);
     std::vector<std::string> failed, dropped;
     size_t written = 0, unchanged = 0;
     for (size_t i = 0; i < classes.size(); ++i) {
@@ -261,7 +289,7 @@ int GenerateAll(const Project& project, const std::vector<ProjectClass>& classes
                         c.fileName.c_str(), HeaderFileName(c.fileName).c_str());
             std::fflush(stdout);
         }
-        switch (GenerateClass(project, c, session)) {
+        switch (GenerateClass(project, c, mayHoldTemporaryFiles, session)) {
         case Generated::Unchanged: ++unchanged; break;
         case Generated::Written: ++written; break;
         case Generated::Dropped:
@@ -343,21 +371,6 @@ Outcome CompareContents(const std::string& path, const std::string& generatedTex
     return Outcome::Differs;
 }
 
-// Whether the folder may hold a temporary file that a killed run left
-// (".NAME.XXXXXX.tmp"): listed once for the whole check, where looking
-// for each file's own would list the folder once per file.
-bool MayHoldTemporaryFiles(const std::string& folder)
-{
-    std::error_code error;
-    for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end;
-         it.increment(error)) {
-        const std::string name = it->path().filename().string();
-        if (name.size() > 4 && name[0] == '.' && name.compare(name.size() - 4, 4, ".tmp") == 0)
-            return true;
-    }
-    return static_cast<bool>(error);
-}
-
 // CompareContents, after reporting the temporary files of the path that a
 // killed run left behind (each makes the class differ). A link's target may
 // be in another folder: its temporary files are looked for there.
@@ -366,9 +379,7 @@ Outcome CompareWithFile(const std::string& path, const std::string& generated, b
 {
     // A killed run's temporary file is no part of the tree: report it.
     Outcome stale = Outcome::Same;
-    const platform::PathKind kind = platform::KindOfPath(path, false);
-    if (folderMayHoldTemporaryFiles ||
-        (kind != platform::PathKind::File && kind != platform::PathKind::Missing))
+    if (MayHaveStaleTemporaryFiles(path, folderMayHoldTemporaryFiles))
         for (const std::string& temporary : StaleTemporaryFiles(path)) {
             std::printf("left by an interrupted run: %s\n", temporary.c_str());
             stale = Outcome::Differs;
