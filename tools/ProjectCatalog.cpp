@@ -8,6 +8,7 @@
 #include "ProcedureColumnTable.h"
 #include "ServerIdentity.h"
 #include "Settings.h"
+#include "TextUtil.h"
 #include "UserInteraction.h"
 #include "Watchdog.h"
 
@@ -16,14 +17,6 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-std::string LowerAscii(std::string text)
-{
-    for (char& c : text)
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-    return text;
-}
 
 } // namespace
 
@@ -42,10 +35,10 @@ bool ProjectCatalog::List(IUserInteraction& user)
 
     std::map<std::pair<std::string, std::string>, int> sameFolded;
     for (const ListedProcedure& p : m_listed)
-        ++sameFolded[{LowerAscii(p.owner), LowerAscii(p.name)}];
+        ++sameFolded[{text::ToUpperAscii(p.owner), text::ToUpperAscii(p.name)}];
     const bool escaped = !m_db.GetInfoText(SQL_SEARCH_PATTERN_ESCAPE).empty();
     for (const ListedProcedure& p : m_listed)
-        if (sameFolded[{LowerAscii(p.owner), LowerAscii(p.name)}] == 1 &&
+        if (sameFolded[{text::ToUpperAscii(p.owner), text::ToUpperAscii(p.name)}] == 1 &&
             (escaped || (p.name + p.owner).find_first_of("_%") == std::string::npos))
             m_passable.insert({p.owner, p.name});
     return true;
