@@ -43,8 +43,6 @@ std::string CheckCommand(const GenOptions& options)
         return "--execute goes with --describe or --procedure";
     if (options.commit && !options.execute)
         return "--commit goes with --execute";
-    if ((options.run || !options.values.empty()) && !options.execute)
-        return std::string(options.run ? "--run" : "--value") + " goes with --execute";
     if (options.hasProcedure && options.procedureName.empty())
         return "--procedure needs a procedure name";
     if (options.hasProcedure && (options.className.empty() || options.directory.empty()))

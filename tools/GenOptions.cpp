@@ -223,8 +223,8 @@ std::string CheckOptions(const GenOptions& o, const std::vector<std::string>& se
         return "--run goes with --execute or --project";
     if (Given(seen, "--value") && !Given(seen, "--execute"))
         return "--value goes with --execute";
-    if (!project.empty() || o.help || o.version || o.hasConnect || !o.projectFile.empty())
-        return project;
+    if (o.help || o.version || o.hasConnect || !o.projectFile.empty())
+        return std::string();
     // The database commands' options without --connect: name what is missing.
     if (const char* databaseOption =
             FirstGiven(seen, {"--list", "--describe", "--execute", "--commit"}))
