@@ -161,6 +161,15 @@ std::string Listed(const std::vector<std::string>& names)
     return text;
 }
 
+// Appends "N what: a, b" to text, after "; " when text is not empty;
+// nothing for no names.
+void AppendNamed(std::string& text, const std::vector<std::string>& names, const char* what)
+{
+    if (!names.empty())
+        text += (text.empty() ? "" : "; ") + std::to_string(names.size()) + " " + what + ": " +
+                Listed(names);
+}
+
 bool IsFolder(const std::string& path)
 {
     return platform::KindOfPath(path) == platform::PathKind::Folder;
@@ -263,15 +272,12 @@ std::string GeneratedSummary(size_t written, size_t unchanged,
                              const std::vector<std::string>& failed,
                              const std::vector<std::string>& dropped)
 {
-    std::string counts;
+    std::string text;
     for (const auto& [n, what] : {std::pair{written, "written"}, std::pair{unchanged, "unchanged"}})
         if (n != 0)
-            counts += (counts.empty() ? "" : ", ") + std::to_string(n) + " " + what;
-    std::string text = counts;
-    for (const auto& [names, what] : {std::pair{&failed, "failed"}, std::pair{&dropped, "dropped"}})
-        if (!names->empty())
-            text += (text.empty() ? "" : "; ") + std::to_string(names->size()) + " " + what + ": " +
-                    Listed(*names);
+            text += (text.empty() ? "" : ", ") + std::to_string(n) + " " + what;
+    AppendNamed(text, failed, "failed");
+    AppendNamed(text, dropped, "dropped");
     return text;
 }
 
@@ -464,11 +470,10 @@ int CheckAll(const Project& project, const std::vector<ProjectClass>& classes, S
         fresh.push_back(name);
     }
     std::string problems;
-    for (const auto& [names, what] : {std::pair{&differ, "differ"}, std::pair{&dropped, "dropped"},
-                                      std::pair{&fresh, "new"}, std::pair{&failed, "failed"}})
-        if (!names->empty())
-            problems += (problems.empty() ? "" : "; ") + std::to_string(names->size()) + " " +
-                        what + ": " + Listed(*names);
+    AppendNamed(problems, differ, "differ");
+    AppendNamed(problems, dropped, "dropped");
+    AppendNamed(problems, fresh, "new");
+    AppendNamed(problems, failed, "failed");
     if (!session.options.quiet)
         std::printf("%s checked: %s\n", Classes(classes.size()).c_str(),
                     problems.empty() ? "all match" : problems.c_str());
