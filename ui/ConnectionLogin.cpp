@@ -84,11 +84,9 @@ ConnectionLogin::Outcome ConnectionLogin::Wait()
                 loop.quit();
         });
         poll.start();
-        m_bWaiting = true;
         // An application that quits ends this loop too: the login is then
         // abandoned like a cancelled one.
         loop.exec();
-        m_bWaiting = false;
     }
     if (m_bCancelled || !m_pState->Done()) {
         Cancel();

@@ -30,7 +30,6 @@ public:
     Outcome Wait();
     // Stops waiting; a later Wait returns Cancelled at once.
     void Cancel();
-    bool IsWaiting() const { return m_bWaiting; }
     // After Connected: the connection moves into database.
     void TakeConnection(CDatabase& database);
     // After Failed: rethrows what the login threw (a CDBException with the
@@ -43,6 +42,5 @@ public:
 private:
     struct State;
     std::shared_ptr<State> m_pState;
-    bool m_bWaiting = false;
     bool m_bCancelled = false;
 };

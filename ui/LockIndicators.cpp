@@ -51,15 +51,15 @@ LockStateReader DisplayReader()
 LockIndicators::LockIndicators(QLabel* caps, QLabel* num, QLabel* scroll, QObject* parent,
                                LockStateReader reader)
     : QObject(parent), m_pCaps(caps), m_pNum(num), m_pScroll(scroll),
-      m_readState(reader ? std::move(reader) : DisplayReader()), m_bWatching(bool(m_readState))
+      m_readState(reader ? std::move(reader) : DisplayReader())
 {
-    if (m_bWatching && qApp)
+    if (m_readState && qApp)
         qApp->installEventFilter(this);
 }
 
 LockIndicators::~LockIndicators()
 {
-    if (m_bWatching && qApp)
+    if (m_readState && qApp)
         qApp->removeEventFilter(this);
 }
 

@@ -38,6 +38,5 @@ private:
     QLabel* m_pCaps;
     QLabel* m_pNum;
     QLabel* m_pScroll;
-    LockStateReader m_readState;
-    bool m_bWatching;
+    LockStateReader m_readState; // empty: nothing is watched
 };
