@@ -481,6 +481,16 @@ bool CMainFrame::HasDescribedProcedure() const
            m_pResultSet->Describes(m_pProcedureList->ListedProcedureName());
 }
 
+bool CMainFrame::CanGenerateClass() const
+{
+    return HasDescribedProcedure() && !IsWorking();
+}
+
+bool CMainFrame::CanExecute() const
+{
+    return OffersExecute(m_strDBMSName) && CanGenerateClass();
+}
+
 void CMainFrame::UpdateCommandUI()
 {
     if (m_bUpdatingCommandUI)
@@ -494,10 +504,9 @@ void CMainFrame::UpdateCommandUI()
     for (int id : {ID_DISCONNECT, ID_REFRESH, ID_OPTIONS})
         Action(id)->setEnabled(connected && !working);
     if (m_pProcedureList) {
-        const bool described = HasDescribedProcedure() && !working;
-        Action(ID_EXECUTE_PROCEDURE)->setEnabled(OffersExecute(m_strDBMSName) && described);
-        Action(ID_EXECUTE_WITH_VALUES)->setEnabled(OffersExecute(m_strDBMSName) && described);
-        Action(ID_GENERATE_CLASS)->setEnabled(described);
+        Action(ID_EXECUTE_PROCEDURE)->setEnabled(CanExecute());
+        Action(ID_EXECUTE_WITH_VALUES)->setEnabled(CanExecute());
+        Action(ID_GENERATE_CLASS)->setEnabled(CanGenerateClass());
     }
     Action(ID_VIEW_CANCEL)->setEnabled(working);
     Action(ID_VIEW_STATUS_BAR)->setChecked(!m_wndStatusBar->isHidden());

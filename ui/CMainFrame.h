@@ -167,6 +167,10 @@ private:
     void CompleteInitialUpdate(bool force);
     void SetProcedurePaneText(const std::string& text);
     void RunAfterFirstPaint();
+    // What the commands on the described procedure need besides it: no work
+    // running, and for the two that execute, a server kind that offers it.
+    bool CanGenerateClass() const;
+    bool CanExecute() const;
     bool OnClose();
     void ShowWorkProgress();
     // A menu of the menu bar opened or closed: the panes right of the

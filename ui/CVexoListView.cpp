@@ -223,17 +223,13 @@ std::unique_ptr<QMenu> CVexoListView::CreateContextMenu()
         emit executeWithValuesRequested();
     });
     connect(generate, &QAction::triggered, this, &CVexoListView::OnGenerateClass);
-    if (!OffersExecute(m_session.DbmsName())) {
-        execute->setEnabled(false);
-        withValues->setEnabled(false);
-    }
     // All three work on the described procedure; after a cancelled or failed
     // describe there is none.
-    if (!m_session.Describes(ListedProcedureName())) {
-        execute->setEnabled(false);
-        withValues->setEnabled(false);
-        generate->setEnabled(false);
-    }
+    const bool described = m_session.Describes(ListedProcedureName());
+    const bool executable = described && OffersExecute(m_session.DbmsName());
+    execute->setEnabled(executable);
+    withValues->setEnabled(executable);
+    generate->setEnabled(described);
     return menu;
 }
 

@@ -129,11 +129,10 @@ void CMainFrame::OnExecuteProcedure()
 {
     // Also reached by a double-click and the list's context menu, which
     // the enabling rules do not guard.
-    if (!OffersExecute(m_strDBMSName) || !HasDescribedProcedure() || IsWorking())
+    if (!CanExecute())
         return;
     WaitCursor wait;
-    if (m_pResultSet)
-        m_pResultSet->ExecuteProcedure();
+    m_pResultSet->ExecuteProcedure();
     // A trial whose rollback failed closed the connection (its message
     // said so): the window is left disconnected.
     if (!m_document.IsConnected()) {
@@ -146,7 +145,7 @@ void CMainFrame::OnExecuteProcedure()
 void CMainFrame::OnExecuteWithValues()
 {
     // Also reached from the list's context menu, as Execute Procedure is.
-    if (!m_pResultSet || !OffersExecute(m_strDBMSName) || !HasDescribedProcedure() || IsWorking())
+    if (!CanExecute())
         return;
     const ProcedureColumnTable& table = m_pResultSet->Table();
     const std::string procedure = table.ProcedureName();
@@ -165,10 +164,9 @@ void CMainFrame::OnExecuteWithValues()
 
 void CMainFrame::OnGenerateClass()
 {
-    if (!m_pResultSet || !HasDescribedProcedure() || IsWorking())
+    if (!CanGenerateClass())
         return;
-    const ListedProcedure listed =
-        m_pProcedureList ? m_pProcedureList->Procedure() : ListedProcedure();
+    const ListedProcedure listed = m_pProcedureList->Procedure();
     const GenerateClassContext context{m_pResultSet->Table(), listed, m_services.settings,
                                        m_services.user, m_services.folderBrowser};
     CGenerateClassDlg dialog(context, this);
