@@ -9,6 +9,10 @@
 namespace {
 QtMessageHandler g_previousHandler = nullptr;
 
+// Ends both messages: where the window can run.
+constexpr const char* kWhereToRun = "run it in a desktop session, under xvfb-run, or with "
+                                    "QT_QPA_PLATFORM=offscreen for scripted checks";
+
 bool Set(const char* name)
 {
     const char* value = std::getenv(name);
@@ -23,11 +27,9 @@ void OnQtMessage(QtMsgType type, const QMessageLogContext& context, const QStrin
         return;
     }
     const char* display = std::getenv("DISPLAY");
-    std::fprintf(stderr,
-                 "quorvane: the window needs a display, and none could be opened%s%s%s; run it "
-                 "in a desktop session, under xvfb-run, or with QT_QPA_PLATFORM=offscreen for "
-                 "scripted checks\n",
-                 display ? " (DISPLAY=" : "", display ? display : "", display ? ")" : "");
+    std::fprintf(
+        stderr, "quorvane: the window needs a display, and none could be opened%s%s%s; %s\n",
+        display ? " (DISPLAY=" : "", display ? display : "", display ? ")" : "", kWhereToRun);
     std::fflush(stderr);
     std::_Exit(1);
 }
@@ -41,9 +43,8 @@ bool DisplayNamed(int argc, char** argv)
             return true;
     if (Set("QT_QPA_PLATFORM") || Set("DISPLAY") || Set("WAYLAND_DISPLAY"))
         return true;
-    std::fprintf(stderr, "quorvane: the window needs a display, and DISPLAY is not set; run it in "
-                         "a desktop session, under xvfb-run, or with QT_QPA_PLATFORM=offscreen "
-                         "for scripted checks\n");
+    std::fprintf(stderr, "quorvane: the window needs a display, and DISPLAY is not set; %s\n",
+                 kWhereToRun);
     return false;
 }
 
