@@ -47,11 +47,6 @@ SQLSMALLINT ParameterCType(SQLSMALLINT sqlType)
     }
 }
 
-bool IsWideCharacterType(int32_t sqlType)
-{
-    return sqlType == SQL_WCHAR || sqlType == SQL_WVARCHAR || sqlType == SQL_WLONGVARCHAR;
-}
-
 // A character parameter's buffer: the catalog length plus a terminator.
 // The driver is told the buffer holds 4 bytes and the indicator says 0, so
 // more is never read or written; the size is kept within sane bounds even
@@ -97,8 +92,7 @@ bool CStoredProcedureColumns::BindProcedureParameter(int parameterNumber, CParam
                                                      const BoundTrialValue* given)
 {
     ParamLengthIndicator = 0;
-    if (IsWideCharacterType(info.DataType))
-        info.DataType = SQL_VARCHAR;
+    info.DataType = BoundSqlType(info.DataType);
     auto sqlType = static_cast<SQLSMALLINT>(info.DataType);
     if (given)
         return BindGivenValue(parameterNumber, info, *given);

@@ -14,13 +14,6 @@
 
 namespace {
 
-int32_t BoundSqlType(int32_t sqlType)
-{
-    if (sqlType == SQL_WCHAR || sqlType == SQL_WVARCHAR || sqlType == SQL_WLONGVARCHAR)
-        return SQL_VARCHAR;
-    return sqlType;
-}
-
 template <typename T> void Store(BoundTrialValue& value, const T& number)
 {
     value.bytes.resize(sizeof number);
@@ -195,6 +188,13 @@ bool ConvertWhole(const std::string& text, long long low, long long high, BoundT
 }
 
 } // namespace
+
+int32_t BoundSqlType(int32_t sqlType)
+{
+    if (sqlType == SQL_WCHAR || sqlType == SQL_WVARCHAR || sqlType == SQL_WLONGVARCHAR)
+        return SQL_VARCHAR;
+    return sqlType;
+}
 
 SQLSMALLINT TrialValueCType(int32_t sqlType)
 {

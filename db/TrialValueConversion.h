@@ -20,6 +20,10 @@ struct BoundTrialValue {
     SQLLEN length = 0;                // the indicator: the bytes of a text or binary value
 };
 
+// The SQL type a parameter is bound with: the wide character types as
+// SQL_VARCHAR, every other type as it is.
+int32_t BoundSqlType(int32_t sqlType);
+
 // The C type a given value of this SQL type is bound with: the recordset
 // framework's default type (SQL_C_CHAR for decimals, so a value such as
 // 12.50 keeps its digits), and SQL_C_CHAR for a type that has none. The
