@@ -228,8 +228,8 @@ bool ConvertTrialValue(int32_t sqlType, const std::string& given, BoundTrialValu
         return ConvertWhole<int32_t>(text, INT32_MIN, INT32_MAX, value);
     case SQL_BIGINT: {
         expected = ExpectedWhole<long long>();
-        BoundTrialValue number;
-        if (!ConvertWhole<long long>(text, LLONG_MIN, LLONG_MAX, number))
+        long long whole = 0;
+        if (!ParseWhole(text, LLONG_MIN, LLONG_MAX, whole))
             return false;
         break; // bound as its text
     }
