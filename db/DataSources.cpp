@@ -32,15 +32,24 @@ void AppendDataSources(SQLHENV env, SQLUSMALLINT first, bool system,
     }
 }
 
+// An environment of its own for asking the driver manager what it knows;
+// false when none could be allocated.
+bool AllocateListingEnvironment(EnvHandle& env)
+{
+    if (!SQL_SUCCEEDED(env.Allocate(SQL_NULL_HANDLE)))
+        return false;
+    SQLSetEnvAttr(env.get(), SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0);
+    return true;
+}
+
 } // namespace
 
 std::vector<DataSourceInfo> ListDataSources()
 {
     std::vector<DataSourceInfo> sources;
     EnvHandle env;
-    if (!SQL_SUCCEEDED(env.Allocate(SQL_NULL_HANDLE)))
+    if (!AllocateListingEnvironment(env))
         return sources;
-    SQLSetEnvAttr(env.get(), SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0);
     AppendDataSources(env.get(), SQL_FETCH_FIRST_USER, false, sources);
     AppendDataSources(env.get(), SQL_FETCH_FIRST_SYSTEM, true, sources);
     return sources;
@@ -108,9 +117,8 @@ std::vector<std::string> ListDrivers()
 {
     std::vector<std::string> drivers;
     EnvHandle env;
-    if (!SQL_SUCCEEDED(env.Allocate(SQL_NULL_HANDLE)))
+    if (!AllocateListingEnvironment(env))
         return drivers;
-    SQLSetEnvAttr(env.get(), SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0);
     SQLCHAR name[512];
     SQLCHAR attributes[2048];
     SQLSMALLINT nameLength = 0;
