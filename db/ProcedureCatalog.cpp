@@ -86,11 +86,6 @@ bool ListAnywhereProcedures(CDatabase& db, const std::string& sql, const ListedP
     return true;
 }
 
-bool ListCatalogProcedures(CDatabase& db, std::vector<ListedProcedure>& procedures)
-{
-    return ListCatalogProcedures(db, AppendTo(procedures));
-}
-
 bool ListCatalogProcedures(CDatabase& db, const ListedProcedureSink& sink)
 {
     CStoredProcedures rs(&db);

@@ -62,8 +62,7 @@ bool ListAnywhereProcedures(CDatabase& db, const std::string& sql, const ListedP
 // SQL Server adds, as in "sp_x;1") is cut off; any other ";" stays, so
 // "a;b;1" lists as "a;b" and "a;b" as itself.
 std::string WithoutGroupNumber(const std::string& catalogName);
-// Appends the SQLProcedures rows, each name without its group number, with
-// PROCEDURE_OWNER, none of them qualified yet. False as
+// Hands sink the SQLProcedures rows, each name without its group number,
+// with PROCEDURE_OWNER, none of them qualified yet. False as
 // CStoredProcedures::Open gives it; throws CDBException.
-bool ListCatalogProcedures(CDatabase& db, std::vector<ListedProcedure>& procedures);
 bool ListCatalogProcedures(CDatabase& db, const ListedProcedureSink& sink);
