@@ -631,6 +631,28 @@ TEST_F(ProjectCommands, NewProceduresOfTheAnywhereKindFollowShowSp)
 // Drift (a file that differs, a procedure dropped) exits 1; a project file,
 // connection or catalog that cannot be read exits 2; checking and
 // generating alike.
+// A class folder that is not there: generating refuses before it connects;
+// --check reports every file as missing.
+TEST_F(ProjectCommands, AFolderThatIsNotThereIsRefusedByGeneratingAndMissingToCheck)
+{
+    ASSERT_EQ(Init().status, 0);
+    std::string text = File("project.json");
+    const std::string folder = "\"folder\": \".\"";
+    ASSERT_NE(text.find(folder), std::string::npos) << text;
+    text.replace(text.find(folder), folder.size(), "\"folder\": \"gone\"");
+    WriteBytes(project, text);
+
+    ChildRun run = Tool({"--project", project, "--data-source", "DSN=QuorvaneNoSuchSource"});
+    EXPECT_EQ(run.status, 1) << run.err;
+    EXPECT_EQ(run.out, "");
+    EXPECT_TRUE(Contains(run.err, "gone> does not exist.")) << run.err;
+    EXPECT_FALSE(fs::exists(dir + "/gone"));
+
+    run = Tool({"--project", project, "--check"});
+    EXPECT_EQ(run.status, 1) << run.err;
+    EXPECT_TRUE(Contains(run.out, "missing: " + dir + "/gone/p_plain.cpp\n")) << run.out;
+}
+
 TEST_F(ProjectCommands, ExitStatusesTellDriftFromBreakage)
 {
     const std::string alter = [this] {

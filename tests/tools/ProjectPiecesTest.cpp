@@ -337,6 +337,13 @@ TEST(ProjectFile, AnEditedProjectKeepsEveryOtherKeyAndClass)
     EXPECT_EQ(p.classes[2].procedure, "p_new");
     EXPECT_TRUE(p.classes[2].execute) << "a new class follows the project's \"execute\"";
     EXPECT_FALSE(EditProjectText("{", {}, {}, edited, error));
+
+    // Several classes removed, given in the order they stand: each goes,
+    // none in its place.
+    ASSERT_TRUE(EditProjectText(text, {0, 1}, {}, edited, error)) << error;
+    const Project left = Read(edited);
+    ASSERT_EQ(left.classes.size(), 1u);
+    EXPECT_EQ(left.classes[0].procedure, "p_c");
 }
 
 TEST(ProjectNames, ClassNamesAreIdentifiersAndUnique)
