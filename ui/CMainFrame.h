@@ -171,6 +171,10 @@ private:
     // running, and for the two that execute, a server kind that offers it.
     bool CanGenerateClass() const;
     bool CanExecute() const;
+    // After a trial execution: a trial whose rollback failed closed the
+    // connection (its message said so), and the window is left
+    // disconnected; else the commands follow the new description.
+    void AfterTrial();
     bool OnClose();
     void ShowWorkProgress();
     // A menu of the menu bar opened or closed: the panes right of the

@@ -133,8 +133,11 @@ void CMainFrame::OnExecuteProcedure()
         return;
     WaitCursor wait;
     m_pResultSet->ExecuteProcedure();
-    // A trial whose rollback failed closed the connection (its message
-    // said so): the window is left disconnected.
+    AfterTrial();
+}
+
+void CMainFrame::AfterTrial()
+{
     if (!m_document.IsConnected()) {
         ShowDisconnected();
         return;
@@ -159,7 +162,7 @@ void CMainFrame::OnExecuteWithValues()
     RememberValues(m_services.settings, source, procedure, values);
     WaitCursor wait;
     m_pResultSet->ExecuteProcedure(values);
-    UpdateCommandUI();
+    AfterTrial();
 }
 
 void CMainFrame::OnGenerateClass()

@@ -549,6 +549,26 @@ TEST_F(WindowRoad, AFailedRollbackLeavesTheWindowDisconnected)
     EXPECT_EQ(procedure.Rows(), 0);
 }
 
+// The same through Execute With Values: the window is left disconnected.
+TEST_F(WindowRoad, AFailedRollbackOfATrialWithValuesLeavesTheWindowDisconnected)
+{
+    WritingProcedure procedure;
+    w.ConnectWithString("DSN=QuorvaneTrial;RollbackState=25000");
+    ASSERT_TRUE(w.document.IsConnected());
+    Select(procedure.Name());
+    w.dialogs.answer = [](QDialog& dialog) {
+        auto* values = qobject_cast<CTrialValuesDlg*>(&dialog);
+        if (!values)
+            return int(QDialog::Rejected);
+        values->OkButton()->click();
+        return dialog.result();
+    };
+    w.frame->Action(CMainFrame::ID_EXECUTE_WITH_VALUES)->trigger();
+    ASSERT_EQ(w.user.messages.size(), 1u);
+    EXPECT_EQ(w.user.messages[0].text.rfind(kRollbackFailedText, 0), 0u) << w.user.messages[0].text;
+    ExpectDisconnectedAndEmpty();
+}
+
 } // namespace
 
 namespace {
