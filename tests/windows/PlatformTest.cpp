@@ -95,6 +95,7 @@ TEST(SettingsFile, KeepsEveryCharacterAndReadsAFileWrittenOnLinux)
     const Win32SettingsStore reader(path);
     EXPECT_EQ(reader.ReadString("Settings", "Initial_Dir", ""), "D:\\\xce\xb1\xce\xb2\xce\xb3");
     EXPECT_EQ(settings::ReadInt(reader, settings::ShowSP), 1);
+    EXPECT_EQ(reader.ReadString("Settings", "Absent", "given"), "given") << "a key not there";
     EXPECT_EQ(ReadBytes(path).substr(0, 2), "\xff\xfe"); // UTF-16, so nothing is lost
 
     // As QSettings writes it: the value with commas quoted.
